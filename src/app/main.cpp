@@ -1,0 +1,32 @@
+// The configurator: creates every window once, in its fixed order, and runs the event loop
+// until the main window closes.
+#include <QApplication>
+#include <filesystem>
+
+#include "core/shell/AppState.h"
+#include "gui/common/DesktopUrlOpener.h"
+#include "gui/common/ModalRunner.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Services.h"
+#include "gui/shell/TFQuilloneFirmWare.h"
+#include "gui/shell/Windows.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quillon SWX9T40"));
+
+  quillon::AppState state;
+  quillon::gui::QtPrompts prompts;
+  quillon::gui::ExecModalRunner modal;
+  quillon::gui::DesktopUrlOpener urls;
+  quillon::PosixProgramLauncher launcher;
+  quillon::SystemClock clock;
+  quillon::gui::Services services{prompts, modal, urls, launcher, clock};
+
+  const std::filesystem::path exeDir =
+      quillon::gui::toPath(QCoreApplication::applicationDirPath());
+  quillon::gui::Windows windows(state, services, exeDir);
+  windows.main->show();
+  return QApplication::exec();
+}

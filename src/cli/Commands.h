@@ -1,0 +1,19 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+
+namespace quillon::cli {
+
+// Exit codes of every subcommand.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitCheckFailed = 1;
+inline constexpr int kExitBadInput = 2;
+
+// Each subcommand registers itself on the application and sets `run` to its action when it
+// is the one chosen on the command line.
+using CommandAction = std::function<int()>;
+
+void addMessagesCommand(CLI::App& app, CommandAction& run);
+
+}  // namespace quillon::cli

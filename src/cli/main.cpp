@@ -1,0 +1,21 @@
+// quillon-cli: the configurator's operations without windows, for pipelines and tests.
+// Exit codes: 0 success, 1 a check failed, 2 bad input (with a one-line message).
+#include <iostream>
+
+#include "cli/Commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app("Quillon SWX9T40 configurator, command line", "quillon-cli");
+  app.require_subcommand(1);
+  quillon::cli::CommandAction run;
+  quillon::cli::addMessagesCommand(app, run);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return quillon::cli::kExitBadInput;
+  }
+  return run ? run() : quillon::cli::kExitBadInput;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quillon {
+
+// A cell of a table editor, counted from 0 over the data cells (the title row and column are
+// not counted).
+struct GridCell {
+  int row = 0;
+  int column = 0;
+};
+
+// Where Enter moves in a table editor when "jump into next field" is on: one column to the
+// right, or from the last column to the first column of the next row, or from the last row
+// back to the first row.
+GridCell Grid_Enter_Next_Cell(GridCell current, int rowCount, int columnCount);
+
+}  // namespace quillon

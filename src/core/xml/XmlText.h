@@ -1,0 +1,26 @@
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace quillon::xml {
+
+// The first child element of `parent` whose name is exactly `name`; an empty handle when
+// there is none (or when `parent` itself is empty).
+pugi::xml_node firstChild(pugi::xml_node parent, std::string_view name);
+
+// The own text of an element: its direct text and CDATA children joined in order. Comments
+// and child elements are skipped, so "12<!-- note -->34" reads as "1234".
+std::string elementText(pugi::xml_node element);
+
+// The own text of the first child `name` of `parent`, or `fallback` when there is no such child.
+std::string childText(pugi::xml_node parent, std::string_view name, std::string_view fallback = {});
+
+// Appends a child element holding `text` and returns it.
+pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, std::string_view text);
+
+// The document as text, indented by two blanks, with the XML declaration when `declaration`.
+std::string toString(const pugi::xml_document& document, bool declaration = true);
+
+}  // namespace quillon::xml

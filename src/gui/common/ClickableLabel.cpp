@@ -1,0 +1,14 @@
+#include "gui/common/ClickableLabel.h"
+
+#include <QMouseEvent>
+
+namespace quillon::gui {
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit clicked();
+  }
+  QLabel::mouseReleaseEvent(event);
+}
+
+}  // namespace quillon::gui

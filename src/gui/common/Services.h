@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/shell/Clock.h"
+#include "core/shell/UrlOpener.h"
+#include "core/update/ProgramLauncher.h"
+#include "gui/common/ModalRunner.h"
+#include "gui/common/Prompts.h"
+
+namespace quillon::gui {
+
+// The effects every window reaches through an interface, handed to each window when it is
+// created: the real desktop in the program, scripted doubles in tests.
+struct Services {
+  Prompts& prompts;
+  ModalRunner& modal;
+  UrlOpener& urls;
+  ProgramLauncher& launcher;
+  const Clock& clock;
+};
+
+}  // namespace quillon::gui

@@ -1,0 +1,259 @@
+#include "gui/shell/TFQuilloneFirmWare.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+#include "core/shell/AppState.h"
+#include "core/shell/MakerSite.h"
+#include "core/shell/Projects.h"
+#include "core/shell/Settings.h"
+#include "core/shell/StartUp.h"
+#include "gui/common/DialogFrame.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Services.h"
+#include "gui/shell/TFAbout.h"
+#include "gui/shell/TFNew_Project.h"
+#include "gui/shell/TFOpenConf.h"
+#include "gui/shell/TFSoftOptions.h"
+#include "gui/shell/Windows.h"
+
+namespace quillon::gui {
+namespace {
+
+// The update check's first period; it waits a minute after start.
+constexpr int kFirstUpdatePeriodMs = 60000;
+
+void setGrey(QLabel* label) {
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, kTitleGrey);
+  label->setPalette(p);
+}
+
+}  // namespace
+
+TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
+                                       const std::filesystem::path& exeDir)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      state_(state),
+      services_(services) {
+  setObjectName(QStringLiteral("FQuilloneFirmWare"));
+  applyWindowLook(*this);
+  QStyle* style = this->style();
+
+  // Controls at their places in the client area.
+  L_SW_Code = label(16, 8, false);
+  QFont codeFont = L_SW_Code->font();
+  codeFont.setPixelSize(32);
+  L_SW_Code->setFont(codeFont);
+  L_SW_Desc = label(16, 42, true);
+  L_Begin = label(16, 84, true);
+  Shape2 = new QFrame(this);
+  Shape2->setGeometry(80, 70, 348, 36);
+  Shape2->setStyleSheet(QStringLiteral("QFrame { border: 1px solid silver; }"));
+  L_Name_Conf = label(87, 75, false);
+  L_Name_Conf_L2 = label(87, 88, false);
+  for (QLabel* l : {L_Name_Conf, L_Name_Conf_L2}) l->setFixedWidth(336);
+
+  Btn_Info = smallButton(516, style->standardIcon(QStyle::SP_MessageBoxInformation));
+  Btn_Opz = smallButton(574, style->standardIcon(QStyle::SP_FileDialogDetailedView));
+  Btn_Close = smallButton(632, style->standardIcon(QStyle::SP_DialogCloseButton));
+
+  LL_Update = label(208, 19, true);
+  LL_Update->setTextFormat(Qt::RichText);
+  LL_Update->setVisible(false);
+
+  L_Step_1 = label(16, 128, true);
+  Btn_New = stepButton(80, 112, style->standardIcon(QStyle::SP_FileIcon));
+  Btn_Open = stepButton(258, 112, style->standardIcon(QStyle::SP_DialogOpenButton));
+  L_Step_2 = label(16, 172, false);
+  Btn_Prm_Gen = stepButton(80, 156, style->standardIcon(QStyle::SP_ComputerIcon));
+  L_Step_3 = label(16, 216, false);
+  Btn_EtherCAT_Set_Access = stepButton(80, 200, style->standardIcon(QStyle::SP_DriveNetIcon));
+  L_Step_4 = label(16, 260, false);
+  Btn_PROFINET_XML = stepButton(80, 244, style->standardIcon(QStyle::SP_FileDialogContentsView));
+  L_Step_5 = label(16, 304, false);
+  Btn_CreateBin = stepButton(80, 288, style->standardIcon(QStyle::SP_ArrowUp));
+  L_Step_6 = label(16, 348, false);
+  L_Step_7 = label(16, 392, false);
+  L_Step_8 = label(16, 436, false);
+  for (QLabel* l : {L_Step_6, L_Step_7, L_Step_8}) l->setVisible(false);
+
+  L_Velmora = label(565, L_Step_5->y(), true);
+  L_Velmora->setCursor(Qt::PointingHandCursor);
+  L_Velmora->installEventFilter(this);
+
+  Shape1 = new QFrame(this);
+  Shape1->setFrameShape(QFrame::HLine);
+  Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+  Shape1->setStyleSheet(QStringLiteral("QFrame { border: none; background: silver; }"));
+
+  setFixedSize(kClientWidth, Btn_CreateBin->y() + 152);
+
+  Timer_Update = new QTimer(this);
+  Timer_Update->setInterval(kFirstUpdatePeriodMs);
+
+  for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
+                         Btn_EtherCAT_Set_Access, Btn_PROFINET_XML, Btn_CreateBin}) {
+    connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+  }
+
+  // The application state: folders, settings, language and the open project.
+  startUp(state_, exeDir);
+  updateTimerState();
+
+  setWindowTitle(toQ(state_.SW_Title));
+  L_SW_Code->setText(toQ(state_.SW_Code));
+  L_SW_Desc->setText(toQ(state_.SW_Desc));
+  L_Velmora->setText(QString::fromLatin1(kMakerWebAddress));
+  Set_Lang();
+}
+
+TFQuilloneFirmWare::~TFQuilloneFirmWare() = default;
+
+QLabel* TFQuilloneFirmWare::label(int left, int top, bool bold) {
+  auto* l = new QLabel(this);
+  l->move(left, top);
+  setGrey(l);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+QPushButton* TFQuilloneFirmWare::stepButton(int left, int top, const QIcon& glyph) {
+  auto* b = new QPushButton(glyph, QString(), this);
+  b->setGeometry(left, top, 170, 36);
+  b->setIconSize(QSize(24, 24));
+  b->setFlat(true);
+  b->setStyleSheet(
+      QStringLiteral("QPushButton { text-align: left; padding-left: 6px; border: 1px solid "
+                     "#c8c6b8; background: #fdfcf6; } QPushButton:hover { background: "
+                     "#ecebe0; }"));
+  return b;
+}
+
+QPushButton* TFQuilloneFirmWare::smallButton(int left, const QIcon& glyph) {
+  auto* b = new QPushButton(glyph, QString(), this);
+  b->setGeometry(left, 8, 50, 50);
+  b->setIconSize(QSize(32, 32));
+  b->setFlat(true);
+  return b;
+}
+
+void TFQuilloneFirmWare::Set_Lang() {
+  const AppState& s = state_;
+  L_Begin->setText(toQ(s.msg(0)));
+  QLabel* steps[] = {L_Step_1, L_Step_2, L_Step_3, L_Step_4,
+                     L_Step_5, L_Step_6, L_Step_7, L_Step_8};
+  for (int i = 0; i < 8; ++i) steps[i]->setText(toQ(s.msg(i + 1)));
+  for (QLabel* l : steps) l->adjustSize();
+  L_Begin->adjustSize();
+  Btn_Info->setToolTip(toQ(s.msg(12)));
+  Btn_Opz->setToolTip(toQ(s.msg(13)));
+  Btn_Close->setToolTip(toQ(s.msg(14)));
+  Btn_New->setText(toQ(s.msg(15)));
+  Btn_Open->setText(toQ(s.msg(16)));
+  Btn_CreateBin->setText(toQ(s.msg(17)));
+  Btn_Prm_Gen->setText(toQ(s.msg(20)));
+  Btn_EtherCAT_Set_Access->setText(toQ(s.msg(21)));
+  Btn_PROFINET_XML->setText(toQ(s.msg(73)));
+  Btn_New->setToolTip(toQ(s.msg(22)));
+  Btn_Open->setToolTip(toQ(s.msg(23)));
+  Btn_Prm_Gen->setToolTip(toQ(s.msg(24)));
+  Btn_EtherCAT_Set_Access->setToolTip(toQ(s.msg(25)));
+  Btn_CreateBin->setToolTip(toQ(s.msg(26)));
+  Btn_PROFINET_XML->setToolTip(toQ(s.msg(74)));
+  showActiveConfiguration();
+}
+
+void TFQuilloneFirmWare::showActiveConfiguration() {
+  const ActiveConfigurationTexts texts = activeConfigurationTexts(state_);
+  L_Name_Conf->setText(toQ(texts.line1));
+  L_Name_Conf_L2->setText(toQ(texts.line2));
+}
+
+void TFQuilloneFirmWare::Change_Language() {
+  Set_Lang();
+  if (!windows_) return;
+  windows_->newProject->Set_Lang();
+  windows_->openConf->Set_Lang();
+  windows_->softOptions->Set_Lang();
+}
+
+void TFQuilloneFirmWare::updateTimerState() {
+  if (state_.updateTimerEnabled()) {
+    Timer_Update->start();
+  } else {
+    Timer_Update->stop();
+  }
+}
+
+void TFQuilloneFirmWare::Btn_Click(QObject* sender) {
+  if (sender == Btn_New) {
+    Create_New_Project();
+  } else if (sender == Btn_Open) {
+    Open_Project();
+  } else if (sender == Btn_Close) {
+    close();
+  } else if (sender == Btn_Info) {
+    if (windows_) windows_->about->showModal();
+  } else if (sender == Btn_Opz) {
+    if (windows_ && windows_->softOptions->showModal() == QDialog::Accepted) {
+      Save_Setting();
+      updateTimerState();
+    }
+  } else if (!state_.projectOpen()) {
+    services_.prompts.error(this, toQ(state_.msg(18)));
+  }
+  // The steps 2 to 5 open their editors once those windows are part of the program.
+}
+
+void TFQuilloneFirmWare::Create_New_Project() {
+  if (!windows_ || windows_->newProject->showModal() != QDialog::Accepted) return;
+  showActiveConfiguration();
+}
+
+void TFQuilloneFirmWare::Open_Project() {
+  if (!windows_ || windows_->openConf->showModal() != QDialog::Accepted) return;
+  openProject(state_, windows_->openConf->Name_Conf);
+  showActiveConfiguration();
+}
+
+bool TFQuilloneFirmWare::Save_Setting() {
+  std::string error;
+  if (quillon::Save_Setting(state_, &error)) return true;
+  services_.prompts.warning(
+      this, toQ(state_.msg(27)) + toQ(state_.settingsPath()) + " (" + toQ(error) + ")");
+  return false;
+}
+
+void TFQuilloneFirmWare::Start_Program(const std::filesystem::path& NomeSW,
+                                       const std::string& Parameter, bool tipo) {
+  quillon::Start_Program(services_.launcher, NomeSW, Parameter, tipo, startProgramLimit, [] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+}
+
+void TFQuilloneFirmWare::closeEvent(QCloseEvent* event) {
+  Save_Setting();  // the program closes whether or not the settings could be written
+  event->accept();
+}
+
+bool TFQuilloneFirmWare::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == L_Velmora && event->type() == QEvent::MouseButtonRelease) {
+    services_.urls.Open_Address(kMakerHomePage);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quillon::gui

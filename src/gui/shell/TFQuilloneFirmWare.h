@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "core/update/ProgramLauncher.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace quillon {
+struct AppState;
+}
+
+namespace quillon::gui {
+
+struct Services;
+class Windows;
+
+// The main window: the product identity, the open project, and the numbered steps of the
+// workflow, each opening its editor as a modal dialog. Creating it builds the application
+// state (folders, settings, language, open project); closing it saves the settings.
+class TFQuilloneFirmWare : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 694;
+  static constexpr int kClientHeight = 440;
+
+  // Runs the start-up of the program for the program folder `exeDir`.
+  TFQuilloneFirmWare(AppState& state, Services& services, const std::filesystem::path& exeDir);
+  ~TFQuilloneFirmWare() override;
+
+  // Hands over the other windows of the program, created after this one.
+  void setWindows(Windows* windows) { windows_ = windows; }
+
+  void Set_Lang();
+  // Puts the current language's texts on every window of the program.
+  void Change_Language();
+  // Runs an external program and waits for it (at most `startProgramLimit`); the windows
+  // repaint while it waits but take no user input.
+  void Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo);
+  // Writes the settings document; tells the user when it cannot be written.
+  bool Save_Setting();
+
+  std::chrono::milliseconds startProgramLimit = kStartProgramLimit;
+
+  QLabel* L_SW_Code = nullptr;
+  QLabel* L_SW_Desc = nullptr;
+  QLabel* L_Begin = nullptr;
+  QFrame* Shape2 = nullptr;
+  QLabel* L_Name_Conf = nullptr;
+  QLabel* L_Name_Conf_L2 = nullptr;
+  QPushButton* Btn_Info = nullptr;
+  QPushButton* Btn_Opz = nullptr;
+  QPushButton* Btn_Close = nullptr;
+  QLabel* LL_Update = nullptr;
+  QLabel* L_Step_1 = nullptr;
+  QPushButton* Btn_New = nullptr;
+  QPushButton* Btn_Open = nullptr;
+  QLabel* L_Step_2 = nullptr;
+  QPushButton* Btn_Prm_Gen = nullptr;
+  QLabel* L_Step_3 = nullptr;
+  QPushButton* Btn_EtherCAT_Set_Access = nullptr;
+  QLabel* L_Step_4 = nullptr;
+  QPushButton* Btn_PROFINET_XML = nullptr;
+  QLabel* L_Step_5 = nullptr;
+  QPushButton* Btn_CreateBin = nullptr;
+  QLabel* L_Step_6 = nullptr;
+  QLabel* L_Step_7 = nullptr;
+  QLabel* L_Step_8 = nullptr;
+  QLabel* L_Velmora = nullptr;
+  QFrame* Shape1 = nullptr;
+  QTimer* Timer_Update = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Btn_Click(QObject* sender);
+  void Create_New_Project();
+  void Open_Project();
+  void showActiveConfiguration();
+  void updateTimerState();
+  QPushButton* stepButton(int left, int top, const QIcon& glyph);
+  QPushButton* smallButton(int left, const QIcon& glyph);
+  QLabel* label(int left, int top, bool bold);
+
+  AppState& state_;
+  Services& services_;
+  Windows* windows_ = nullptr;
+};
+
+}  // namespace quillon::gui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace quillon {
+struct AppState;
+}
+
+namespace quillon::gui {
+
+struct Services;
+class TFQuilloneFirmWare;
+class TFNew_Project;
+class TFOpenConf;
+class TFAbout;
+class TFSoftOptions;
+
+// Every window of the program, created once at start in a fixed order and kept for the whole
+// run: the main window first (its creation builds the application state the others read),
+// then the dialogs, which are hidden, not destroyed, when they close.
+class Windows {
+ public:
+  Windows(AppState& state, Services& services, const std::filesystem::path& exeDir);
+  ~Windows();
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+
+  std::unique_ptr<TFQuilloneFirmWare> main;
+  // Owned by the main window (their Qt parent).
+  TFNew_Project* newProject = nullptr;
+  TFOpenConf* openConf = nullptr;
+  TFAbout* about = nullptr;
+  TFSoftOptions* softOptions = nullptr;
+};
+
+}  // namespace quillon::gui
