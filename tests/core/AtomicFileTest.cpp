@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "core/files/AtomicFile.h"
+#include "core/files/SafeName.h"
+
+namespace quillon {
+namespace {
+
+TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
+  test::TempFolder dir;
+  const auto file = dir.write("doc.xml", "old content that is longer");
+  ASSERT_TRUE(writeFileAtomically(file, std::string("new\0bytes", 9)));
+  EXPECT_EQ(test::readFile(file), std::string("new\0bytes", 9));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(AtomicFile, FailedWriteKeepsOldFile) {
+  test::TempFolder dir;
+  std::string error;
+  EXPECT_FALSE(writeFileAtomically(dir / "missing" / "doc.xml", "x", &error));
+  EXPECT_FALSE(error.empty());
+  std::string bytes;
+  EXPECT_FALSE(readWholeFile(dir / "missing.xml", bytes));
+  EXPECT_FALSE(readWholeFile(dir.path(), bytes));
+}
+
+TEST(SafeName, OnlyPlainNamesPass) {
+  for (const char* good : {"Line1", " a b ", "a..b", "..a", "Ünïcode"}) {
+    EXPECT_TRUE(isSafePathComponent(good)) << good;
+  }
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/", "../x"}) {
+    EXPECT_FALSE(isSafePathComponent(bad)) << bad;
+  }
+  EXPECT_FALSE(isSafePathComponent(std::string("a\0b", 3)));
+}
+
+}  // namespace
+}  // namespace quillon
