@@ -1,0 +1,182 @@
+// The main window and Step 1 driven through the real windows, with scripted prompts.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "Harness.h"
+#include "core/shell/Projects.h"
+#include "core/shell/Settings.h"
+#include "gui/shell/TFNew_Project.h"
+#include "gui/shell/TFOpenConf.h"
+#include "gui/shell/TFQuilloneFirmWare.h"
+
+using namespace quillon;
+using namespace quillon::gui;
+using namespace quillon::gui::test;
+namespace fs = std::filesystem;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartInEmptyFolder() {
+    Harness h;
+    h.start();
+    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) {
+      QVERIFY(fs::is_directory(h.exeDir() / folder));
+    }
+    TFQuilloneFirmWare& w = h.main();
+    QCOMPARE(w.L_Name_Conf->text(), QString("None Configuration Opened "));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QString("Use Step1 to open or create new configuration"));
+    QCOMPARE(w.Btn_New->text(), QString("New Configuration"));
+    QCOMPARE(w.Btn_PROFINET_XML->toolTip(), QString("Create the GSDML File for PROFINET"));
+    QCOMPARE(w.windowTitle(),
+             QString("Velmora - Configurator SWX9T40 - EtherCAT Master / PROFINET Slave "));
+    QVERIFY(!w.Timer_Update->isActive());
+    QCOMPARE(h.state.Language_Name, std::string("English"));
+    // The layout follows the Step 5 row.
+    QCOMPARE(w.size(), QSize(694, 440));
+    QCOMPARE(w.Shape1->y(), 339);
+    QVERIFY(!w.L_Step_6->isVisibleTo(&w));
+  }
+
+  void stepsWithoutProjectShowErrorAndOpenNothing() {
+    Harness h;
+    h.start();
+    TFQuilloneFirmWare& w = h.main();
+    for (QPushButton* step :
+         {w.Btn_Prm_Gen, w.Btn_EtherCAT_Set_Access, w.Btn_PROFINET_XML, w.Btn_CreateBin}) {
+      h.prompts.clear();
+      step->click();
+      QCOMPARE(h.prompts.log(), QStringList{"error: Error! Project not Valid"});
+    }
+    QVERIFY(h.modal.shown.isEmpty());
+  }
+
+  void createLine1WithEnterAndErrors() {
+    Harness h;
+    h.start();
+    fs::create_directories(h.exeDir() / "PROJECTS" / "Existing");
+    TFQuilloneFirmWare& w = h.main();
+    h.modal.expect([&](QDialog& d) {
+      auto& dialog = static_cast<TFNew_Project&>(d);
+      QVERIFY(dialog.E_New_Proj->text().isEmpty());
+      QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);  // empty name
+      QTest::keyClicks(dialog.E_New_Proj, "Existing");
+      QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);
+      dialog.E_New_Proj->clear();
+      QTest::keyClicks(dialog.E_New_Proj, "../Outside");
+      dialog.Btn_OK->click();
+      QVERIFY(dialog.isVisible());  // every error keeps the dialog open
+      dialog.E_New_Proj->clear();
+      QTest::keyClicks(dialog.E_New_Proj, "Line1");
+      QTest::keyClick(dialog.E_New_Proj, Qt::Key_Enter);
+    });
+    w.Btn_New->click();
+    QCOMPARE(h.prompts.log(),
+             (QStringList{"error: Error! Name Project is not valid",
+                          "error: Error! Name project is not valid because directory already "
+                          "exists",
+                          "error: Error! Name project is not valid"}));
+    QVERIFY(h.modal.leftOpen.isEmpty());
+    QVERIFY(fs::is_directory(h.exeDir() / "PROJECTS" / "Line1" / "bin"));
+    QVERIFY(!fs::exists(h.exeDir() / "Outside"));
+    QCOMPARE(w.L_Name_Conf->text(), QString("Opened Configuration of the Converter : "));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QString("Line1"));
+    QCOMPARE(h.state.files.ParGen, h.exeDir() / "PROJECTS" / "Line1" / "ParGen.xml");
+
+    // The name field is empty again at the next showing; Cancel changes nothing.
+    h.modal.expect([&](QDialog& d) {
+      auto& dialog = static_cast<TFNew_Project&>(d);
+      QVERIFY(dialog.E_New_Proj->text().isEmpty());
+      QTest::keyClicks(dialog.E_New_Proj, "Line2");
+      dialog.Btn_Cancel->click();
+    });
+    w.Btn_New->click();
+    QVERIFY(!fs::exists(h.exeDir() / "PROJECTS" / "Line2"));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QString("Line1"));
+  }
+
+  void openDialogPreselectsOpenProjectIgnoringCase() {
+    Harness h;
+    for (const char* p : {"Alpha", "Line1", "Zeta"}) {
+      fs::create_directories(h.exeDir() / "PROJECTS" / p);
+    }
+    h.writeFile("Quillon.xml",
+                "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj>"
+                "</Conf_Settings>");
+    h.start();
+    TFQuilloneFirmWare& w = h.main();
+    QCOMPARE(w.L_Name_Conf_L2->text(), QString("Line1"));
+
+    // The folder's letter case changed outside the program.
+    fs::rename(h.exeDir() / "PROJECTS" / "Line1", h.exeDir() / "PROJECTS" / "LINE1");
+    h.modal.expect([&](QDialog& d) {
+      auto& dialog = static_cast<TFOpenConf&>(d);
+      QCOMPARE(dialog.ListBox1->count(), 3);
+      QCOMPARE(dialog.ListBox1->currentItem()->text(), QString("LINE1"));
+      QCOMPARE(dialog.Name_Conf, std::string("LINE1"));
+      dialog.ListBox1->setCurrentRow(2);  // the user picks another one
+      dialog.Btn_OK->click();
+    });
+    w.Btn_Open->click();
+    QCOMPARE(h.state.Project_Name, std::string("Zeta"));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QString("Zeta"));
+  }
+
+  void openWithEmptyListClosesTheProject() {
+    Harness h;
+    h.start();
+    openProject(h.state, "Gone");
+    h.modal.expect([&](QDialog& d) {
+      auto& dialog = static_cast<TFOpenConf&>(d);
+      QCOMPARE(dialog.ListBox1->count(), 0);
+      dialog.Btn_OK->click();
+    });
+    h.main().Btn_Open->click();
+    QVERIFY(!h.state.projectOpen());
+    QCOMPARE(h.main().L_Name_Conf->text(), QString("None Configuration Opened "));
+  }
+
+  void closeBoxSavesSettingsAndFailureStillCloses() {
+    Harness h;
+    h.start();
+    h.main().show();
+    h.main().close();  // the title-bar close box
+    QVERIFY(!h.main().isVisible());
+    QVERIFY(fs::is_regular_file(h.exeDir() / "Quillon.xml"));
+    AppState read;
+    read.Exe_Dir = h.exeDir();
+    readSettings(read);
+    QCOMPARE(read.Device_IP, std::string("192.168.2.205"));
+
+    Harness blocked;
+    fs::create_directories(blocked.exeDir() / "Quillon.xml");  // cannot be written
+    blocked.start();
+    blocked.main().show();
+    blocked.main().Btn_Close->click();
+    QVERIFY(!blocked.main().isVisible());
+    QCOMPARE(blocked.prompts.shown.size(), size_t(1));
+    QCOMPARE(blocked.prompts.shown[0].kind, QString("warning"));
+  }
+
+  void aboutAndHomePage() {
+    Harness h;
+    h.start();
+    h.modal.expect([](QDialog& d) {
+      QCOMPARE(d.size(), QSize(425, 148));
+      d.accept();
+    });
+    h.main().Btn_Info->click();
+    QCOMPARE(h.modal.shown, QStringList{"FAbout"});
+    QTest::mouseClick(h.main().L_Velmora, Qt::LeftButton);
+    QCOMPARE(h.urls.opened.size(), size_t(1));
+    QVERIFY(QString::fromStdString(h.urls.opened[0]).endsWith("/HOME/default.asp?frompg=SWX9T40"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

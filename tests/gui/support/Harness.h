@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScriptedModalRunner.h"
+#include "ScriptedPrompts.h"
+#include "core/shell/AppState.h"
+#include "core/shell/Clock.h"
+#include "core/shell/UrlOpener.h"
+#include "core/update/ProgramLauncher.h"
+#include "gui/common/Services.h"
+#include "gui/shell/Windows.h"
+
+namespace quillon::gui::test {
+
+class RecordingUrlOpener final : public UrlOpener {
+ public:
+  std::vector<std::string> opened;
+  void Open_Address(const std::string& address) override { opened.push_back(address); }
+};
+
+// Starts nothing; records what would have been started.
+class RecordingLauncher final : public ProgramLauncher {
+ public:
+  struct Launch {
+    std::filesystem::path program;
+    std::string parameters;
+    bool hidden;
+  };
+  std::vector<Launch> launched;
+  std::unique_ptr<RunningProgram> launch(const std::filesystem::path& program,
+                                         const std::string& parameters, bool hidden) override {
+    launched.push_back({program, parameters, hidden});
+    return nullptr;
+  }
+};
+
+// The whole program over a fresh program folder, with every effect scripted or recorded.
+class Harness {
+ public:
+  Harness() : exeDir_(folder_.path().toStdString()) {}
+
+  // The program folder; prepare files in it before `start()`.
+  const std::filesystem::path& exeDir() const { return exeDir_; }
+  void writeFile(const std::string& relative, const std::string& bytes) const;
+
+  // Creates every window as the program does at start.
+  void start() { windows = std::make_unique<Windows>(state, services, exeDir_); }
+  TFQuilloneFirmWare& main() const { return *windows->main; }
+
+  AppState state;
+  ScriptedPrompts prompts;
+  ScriptedModalRunner modal;
+  RecordingUrlOpener urls;
+  RecordingLauncher launcher;
+  FixedClock clock{{2026, 12, 12}};
+  Services services{prompts, modal, urls, launcher, clock};
+  std::unique_ptr<Windows> windows;
+
+ private:
+  QTemporaryDir folder_;
+  std::filesystem::path exeDir_;
+};
+
+}  // namespace quillon::gui::test
