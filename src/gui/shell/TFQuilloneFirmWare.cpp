@@ -1,6 +1,7 @@
 #include "gui/shell/TFQuilloneFirmWare.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
@@ -112,6 +113,9 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
   L_SW_Code->setText(toQ(state_.SW_Code));
   L_SW_Desc->setText(toQ(state_.SW_Desc));
   L_Velmora->setText(QString::fromLatin1(kMakerWebAddress));
+  L_Velmora->adjustSize();
+  // The address stands at 565 unless the font makes it wider than the window allows.
+  L_Velmora->move(std::min(565, Shape1->geometry().right() - L_Velmora->width()), L_Velmora->y());
   Set_Lang();
 }
 
