@@ -1,7 +1,8 @@
 // The configurator: creates every window once, in its fixed order, and runs the event loop
 // until the main window closes.
-#include <QApplication>
 #include <filesystem>
+
+#include <QApplication>
 
 #include "core/shell/AppState.h"
 #include "gui/common/DesktopUrlOpener.h"
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
   quillon::SystemClock clock;
   quillon::gui::Services services{prompts, modal, urls, launcher, clock};
 
-  const std::filesystem::path exeDir =
-      quillon::gui::toPath(QCoreApplication::applicationDirPath());
+  const std::filesystem::path exeDir = quillon::gui::toPath(QCoreApplication::applicationDirPath());
   quillon::gui::Windows windows(state, services, exeDir);
   windows.main->show();
   return QApplication::exec();

@@ -8,8 +8,8 @@ namespace {
 
 TEST(LanguagePages, SevenLanguagesMakeTwoPagesSortedWithoutCase) {
   test::TempFolder dir;
-  for (const char* name : {"English", "deutsch", "Italiano", "Francais", "Espanol", "Polski",
-                           "Zulu"}) {
+  for (const char* name :
+       {"English", "deutsch", "Italiano", "Francais", "Espanol", "Polski", "Zulu"}) {
     dir.write(std::string(name) + ".lng", "");
   }
   dir.write("notes.txt", "");
@@ -17,9 +17,9 @@ TEST(LanguagePages, SevenLanguagesMakeTwoPagesSortedWithoutCase) {
   std::filesystem::create_directory(dir / "Folder.lng");
 
   const std::vector<std::string> list = Create_Lang_List(dir.path());
-  EXPECT_EQ(list, (std::vector<std::string>{"deutsch.lng", "English.lng", "Espanol.lng",
-                                            "Francais.lng", "Italiano.lng", "Polski.lng",
-                                            "Zulu.lng"}));
+  EXPECT_EQ(list,
+            (std::vector<std::string>{"deutsch.lng", "English.lng", "Espanol.lng", "Francais.lng",
+                                      "Italiano.lng", "Polski.lng", "Zulu.lng"}));
   EXPECT_EQ(languagePageCount(7), 2);
   EXPECT_EQ(languagePageCount(6), 1);
   EXPECT_EQ(languagePageCount(0), 0);
@@ -52,7 +52,10 @@ TEST(LanguagePages, LabelAndQuestionTexts) {
   EXPECT_EQ(languagePageLabel(messages, 1, 0), "Page 1 / 0");
   EXPECT_EQ(languageChangeQuestion(messages, "English", "Deutsch"),
             "Do you want to change the Language from English to Deutsch?");
-  EXPECT_EQ(languageNameOf("Fran\xC3\xA7" "ais.lng"), "Fran\xC3\xA7" "ais");
+  EXPECT_EQ(languageNameOf("Fran\xC3\xA7"
+                           "ais.lng"),
+            "Fran\xC3\xA7"
+            "ais");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
+
+#include <gtest/gtest.h>
 
 #include "TempFolder.h"
 #include "core/update/ProgramLauncher.h"

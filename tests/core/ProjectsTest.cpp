@@ -33,8 +33,14 @@ TEST(Projects, RefusedNamesCreateNothing) {
     std::string name;
     int message;
   } cases[] = {
-      {"", 107},          {"Existing", 106},  {".", 105},       {"..", 105},
-      {"../outside", 105}, {"a/b", 105},      {"a\\b", 105},    {"/abs", 105},
+      {"", 107},
+      {"Existing", 106},
+      {".", 105},
+      {"..", 105},
+      {"../outside", 105},
+      {"a/b", 105},
+      {"a\\b", 105},
+      {"/abs", 105},
       {std::string(300, 'x'), 105},  // longer than a file name may be
   };
   for (const auto& c : cases) {
@@ -72,8 +78,7 @@ TEST(Projects, OpeningSetsPathsAndLabels) {
   AppState state;
   state.Projects_Dir = "/p/PROJECTS";
   EXPECT_EQ(activeConfigurationTexts(state).line1, "None Configuration Opened ");
-  EXPECT_EQ(activeConfigurationTexts(state).line2,
-            "Use Step1 to open or create new configuration");
+  EXPECT_EQ(activeConfigurationTexts(state).line2, "Use Step1 to open or create new configuration");
 
   openProject(state, "Line1");
   EXPECT_EQ(state.Project_Path, fs::path("/p/PROJECTS/Line1"));

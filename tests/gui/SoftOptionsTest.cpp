@@ -22,14 +22,16 @@ namespace {
 
 // A one-pixel 24-bit BMP, enough to show as a flag.
 std::string tinyBmp() {
-  const unsigned char bytes[] = {
-      'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-      24,  0,   0,  0, 0, 0, 4, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      255, 0};
+  const unsigned char bytes[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0,   0, 0,  40,
+                                 0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1,   0, 24, 0,
+                                 0,   0,   0,  0, 4, 0, 0, 0, 0, 0, 0,  0,   0, 0,  0,
+                                 0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  255, 0};
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-bool shown(QWidget* w) { return w->isVisibleTo(w->window()); }
+bool shown(QWidget* w) {
+  return w->isVisibleTo(w->window());
+}
 
 }  // namespace
 
@@ -39,8 +41,8 @@ class SoftOptionsTest : public QObject {
  private slots:
   void sevenLanguagesPageAndFlags() {
     Harness h;
-    for (const char* name : {"English", "deutsch", "Italiano", "Francais", "Espanol", "Polski",
-                             "Svenska"}) {
+    for (const char* name :
+         {"English", "deutsch", "Italiano", "Francais", "Espanol", "Polski", "Svenska"}) {
       h.writeFile(std::string("LANGUAGE/") + name + ".lng", "");
     }
     h.writeFile("LANGUAGE/Italiano.bmp", tinyBmp());
@@ -54,7 +56,8 @@ class SoftOptionsTest : public QObject {
       QVERIFY(shown(o.Btn_Next));
       QCOMPARE(o.L_L[0]->text(), QString("deutsch"));  // sorted without regard to case
       QCOMPARE(o.L_L[1]->text(), QString("English"));
-      for (int k = 0; k < 6; ++k) QVERIFY(shown(o.L_L[k]));
+      for (int k = 0; k < 6; ++k)
+        QVERIFY(shown(o.L_L[k]));
       // Only Italiano has a flag and there is no default flag.
       QCOMPARE(o.L_L[4]->text(), QString("Italiano"));
       QVERIFY(shown(o.I_L[4]));
@@ -65,7 +68,8 @@ class SoftOptionsTest : public QObject {
       QVERIFY(shown(o.Btn_Prev));
       QVERIFY(!shown(o.Btn_Next));
       QCOMPARE(o.L_L[0]->text(), QString("Svenska"));
-      for (int k = 1; k < 6; ++k) QVERIFY(!shown(o.L_L[k]) && !shown(o.I_L[k]));
+      for (int k = 1; k < 6; ++k)
+        QVERIFY(!shown(o.L_L[k]) && !shown(o.I_L[k]));
       o.Btn_Prev->click();
       QCOMPARE(o.L_Page_Lang->text(), QString("Page 1 / 2"));
       o.Btn_Cancel->click();
@@ -157,7 +161,8 @@ class SoftOptionsTest : public QObject {
     h.modal.expect([](QDialog& d) {
       auto& o = static_cast<TFSoftOptions&>(d);
       QCOMPARE(o.L_Page_Lang->text(), QString("Page 1 / 0"));
-      for (int k = 0; k < 6; ++k) QVERIFY(!shown(o.L_L[k]));
+      for (int k = 0; k < 6; ++k)
+        QVERIFY(!shown(o.L_L[k]));
       o.Btn_Next->click();  // shown, does nothing
       QCOMPARE(o.Show_Page, 1);
       o.Btn_Cancel->click();

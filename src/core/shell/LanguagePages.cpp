@@ -1,9 +1,8 @@
 #include "core/shell/LanguagePages.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <system_error>
+#include <unistd.h>
 
 #include "core/text/TextUtil.h"
 #include "core/text/Utf8.h"
@@ -34,7 +33,9 @@ int languagePageCount(int languageCount) {
   return (languageCount + kLanguagesPerPage - 1) / kLanguagesPerPage;
 }
 
-std::string languageNameOf(const std::string& fileName) { return utf8DropLast(fileName, 4); }
+std::string languageNameOf(const std::string& fileName) {
+  return utf8DropLast(fileName, 4);
+}
 
 std::vector<LanguageSlot> languagePage(const std::vector<std::string>& languageFiles,
                                        const std::filesystem::path& languageDir, int page) {

@@ -26,8 +26,8 @@ std::string languageNameOf(const std::string& fileName);
 
 // One shown slot of a language page.
 struct LanguageSlot {
-  int listIndex = 0;  // position in the language list, from 0
-  std::string name;   // the language name
+  int listIndex = 0;                          // position in the language list, from 0
+  std::string name;                           // the language name
   std::optional<std::filesystem::path> flag;  // its picture, or the default flag, or none
 };
 

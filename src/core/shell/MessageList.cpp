@@ -6,7 +6,9 @@
 
 namespace quillon {
 
-MessageList::MessageList() { resetToEnglish(); }
+MessageList::MessageList() {
+  resetToEnglish();
+}
 
 void MessageList::resetToEnglish() {
   texts_.assign(kCount, std::string());

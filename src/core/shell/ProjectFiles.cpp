@@ -3,16 +3,32 @@
 namespace quillon {
 
 const std::vector<std::string>& otherProtocolDocumentNames() {
-  static const std::vector<std::string> names = {
-      "ModbusM_SetAccess.xml",    "ModbusTCPM_SetAccess.xml", "BACnet_Master_Access.xml",
-      "BACnet_Slave.xml",         "CAN_Rec_Frames.xml",       "CAN_Send_Frames.xml",
-      "SDO_Server_CANopen.xml",   "SDO_Client_CANopen.xml",   "PDO_CANopen.xml",
-      "DNETM_Net.xml",            "DNETM_DefOff.xml",         "DMX_Default_Values.xml",
-      "IEC_61850_Client.xml",     "TLS_Known_Cert.xml",       "IEC61850_Variables.xml",
-      "J1939_Rec_Frames.xml",     "J1939_Send_Frames.xml",    "MQTT_Set_Topic.xml",
-      "NMEA_Rec_Frames.xml",      "NMEA_Send_Frames.xml",     "OPC_UA_Client.xml",
-      "OPC_UA_Server.xml",        "SNMP_Manager.xml",         "SNMP_Trap.xml",
-      "EtherNetIP_Master_Rules.xml", "S7_Protocol.xml"};
+  static const std::vector<std::string> names = {"ModbusM_SetAccess.xml",
+                                                 "ModbusTCPM_SetAccess.xml",
+                                                 "BACnet_Master_Access.xml",
+                                                 "BACnet_Slave.xml",
+                                                 "CAN_Rec_Frames.xml",
+                                                 "CAN_Send_Frames.xml",
+                                                 "SDO_Server_CANopen.xml",
+                                                 "SDO_Client_CANopen.xml",
+                                                 "PDO_CANopen.xml",
+                                                 "DNETM_Net.xml",
+                                                 "DNETM_DefOff.xml",
+                                                 "DMX_Default_Values.xml",
+                                                 "IEC_61850_Client.xml",
+                                                 "TLS_Known_Cert.xml",
+                                                 "IEC61850_Variables.xml",
+                                                 "J1939_Rec_Frames.xml",
+                                                 "J1939_Send_Frames.xml",
+                                                 "MQTT_Set_Topic.xml",
+                                                 "NMEA_Rec_Frames.xml",
+                                                 "NMEA_Send_Frames.xml",
+                                                 "OPC_UA_Client.xml",
+                                                 "OPC_UA_Server.xml",
+                                                 "SNMP_Manager.xml",
+                                                 "SNMP_Trap.xml",
+                                                 "EtherNetIP_Master_Rules.xml",
+                                                 "S7_Protocol.xml"};
   return names;
 }
 

@@ -27,7 +27,8 @@ struct NewProjectResult {
 // as typed, without trimming. An empty name gives 107, an existing folder 106; a name that is
 // not one plain folder name (a path separator, "." or "..") or that the file system refuses
 // gives 105, so a name never creates anything outside `projectsDir`.
-NewProjectResult createNewProject(const std::filesystem::path& projectsDir, const std::string& name);
+NewProjectResult createNewProject(const std::filesystem::path& projectsDir,
+                                  const std::string& name);
 
 // Makes `name` the open project (an empty name closes it) and rebuilds the project file paths.
 void openProject(AppState& state, const std::string& name);

@@ -1,7 +1,8 @@
 #include "core/shell/Settings.h"
 
-#include <pugixml.hpp>
 #include <system_error>
+
+#include <pugixml.hpp>
 
 #include "core/files/AtomicFile.h"
 #include "core/text/Flags.h"

@@ -1,11 +1,10 @@
 #include "core/update/ProgramLauncher.h"
 
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -59,7 +58,8 @@ std::unique_ptr<RunningProgram> PosixProgramLauncher::launch(const std::filesyst
   std::vector<std::string> args = splitParameters(parameters);
   args.insert(args.begin(), program.string());
   std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : args)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {

@@ -90,6 +90,8 @@ void DialogFrame::place(QWidget* widget, int left, int top, int width, int heigh
   }
 }
 
-void DialogFrame::setFixedClientSize(int width, int height) { setFixedSize(width, height); }
+void DialogFrame::setFixedClientSize(int width, int height) {
+  setFixedSize(width, height);
+}
 
 }  // namespace quillon::gui

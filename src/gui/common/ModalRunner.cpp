@@ -4,6 +4,8 @@
 
 namespace quillon::gui {
 
-int ExecModalRunner::run(QDialog& dialog) { return dialog.exec(); }
+int ExecModalRunner::run(QDialog& dialog) {
+  return dialog.exec();
+}
 
 }  // namespace quillon::gui

@@ -26,10 +26,9 @@ Prompts::Answer QtPrompts::confirmYesNo(QWidget* parent, const QString& text) {
 }
 
 Prompts::Answer QtPrompts::confirmYesNoCancel(QWidget* parent, const QString& text) {
-  const auto button =
-      QMessageBox::question(parent, QObject::tr("Confirm"), text,
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                            QMessageBox::Cancel);
+  const auto button = QMessageBox::question(
+      parent, QObject::tr("Confirm"), text,
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
   if (button == QMessageBox::Yes) return Answer::Yes;
   if (button == QMessageBox::No) return Answer::No;
   return Answer::Cancel;

@@ -74,7 +74,9 @@ TFAbout::TFAbout(AppState& state, Services& services, QWidget* parent)
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-int TFAbout::showModal() { return services_.modal.run(*this); }
+int TFAbout::showModal() {
+  return services_.modal.run(*this);
+}
 
 bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == I_Logo || watched == L_Web) && event->type() == QEvent::MouseButtonRelease) {

@@ -48,7 +48,8 @@ void TFOpenConf::FormShow() {
   SL = Load_Existing_Configuration(state_.Projects_Dir);
   const QSignalBlocker blocker(ListBox1);
   ListBox1->clear();
-  for (const std::string& name : SL) ListBox1->addItem(toQ(name));
+  for (const std::string& name : SL)
+    ListBox1->addItem(toQ(name));
   const int selected = preselectedProject(SL, openProjectFolderName(state_));
   ListBox1->setCurrentRow(selected);
   Name_Conf = selected >= 0 ? SL[static_cast<std::size_t>(selected)] : std::string();

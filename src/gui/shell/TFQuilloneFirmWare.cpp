@@ -1,7 +1,8 @@
 #include "gui/shell/TFQuilloneFirmWare.h"
 
-#include <QCloseEvent>
 #include <algorithm>
+
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
@@ -60,7 +61,8 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
   Shape2->setStyleSheet(QStringLiteral("QFrame { border: 1px solid silver; }"));
   L_Name_Conf = label(87, 75, false);
   L_Name_Conf_L2 = label(87, 88, false);
-  for (QLabel* l : {L_Name_Conf, L_Name_Conf_L2}) l->setFixedWidth(336);
+  for (QLabel* l : {L_Name_Conf, L_Name_Conf_L2})
+    l->setFixedWidth(336);
 
   Btn_Info = smallButton(516, style->standardIcon(QStyle::SP_MessageBoxInformation));
   Btn_Opz = smallButton(574, style->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -84,7 +86,8 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
   L_Step_6 = label(16, 348, false);
   L_Step_7 = label(16, 392, false);
   L_Step_8 = label(16, 436, false);
-  for (QLabel* l : {L_Step_6, L_Step_7, L_Step_8}) l->setVisible(false);
+  for (QLabel* l : {L_Step_6, L_Step_7, L_Step_8})
+    l->setVisible(false);
 
   L_Velmora = label(565, L_Step_5->y(), true);
   L_Velmora->setCursor(Qt::PointingHandCursor);
@@ -158,8 +161,10 @@ void TFQuilloneFirmWare::Set_Lang() {
   L_Begin->setText(toQ(s.msg(0)));
   QLabel* steps[] = {L_Step_1, L_Step_2, L_Step_3, L_Step_4,
                      L_Step_5, L_Step_6, L_Step_7, L_Step_8};
-  for (int i = 0; i < 8; ++i) steps[i]->setText(toQ(s.msg(i + 1)));
-  for (QLabel* l : steps) l->adjustSize();
+  for (int i = 0; i < 8; ++i)
+    steps[i]->setText(toQ(s.msg(i + 1)));
+  for (QLabel* l : steps)
+    l->adjustSize();
   L_Begin->adjustSize();
   Btn_Info->setToolTip(toQ(s.msg(12)));
   Btn_Opz->setToolTip(toQ(s.msg(13)));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QWidget>
 #include <chrono>
 #include <filesystem>
 #include <string>
+
+#include <QWidget>
 
 #include "core/update/ProgramLauncher.h"
 

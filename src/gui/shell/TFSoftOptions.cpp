@@ -180,7 +180,8 @@ void TFSoftOptions::Btn_NextClick(QObject* sender) {
 }
 
 void TFSoftOptions::LangClick(int slot) {
-  const std::vector<LanguageSlot> shown = languagePage(SL_Languages, state_.Language_Dir, Show_Page);
+  const std::vector<LanguageSlot> shown =
+      languagePage(SL_Languages, state_.Language_Dir, Show_Page);
   if (slot < 0 || slot >= static_cast<int>(shown.size())) return;
   const std::string& name = shown[static_cast<std::size_t>(slot)].name;
   const QString question = toQ(languageChangeQuestion(state_.messages, Language_In_Use, name));

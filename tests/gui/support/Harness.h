@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QTemporaryDir>
 
 #include "ScriptedModalRunner.h"
 #include "ScriptedPrompts.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
-#include <QStringList>
 #include <deque>
 #include <functional>
+
+#include <QDialog>
+#include <QStringList>
 
 #include "gui/common/ModalRunner.h"
 
@@ -18,8 +19,8 @@ class ScriptedModalRunner final : public ModalRunner {
   using Script = std::function<void(QDialog&)>;
 
   std::deque<Script> scripts;
-  QStringList shown;     // object names of the dialogs shown, in order
-  QStringList leftOpen;  // dialogs their script did not close
+  QStringList shown;       // object names of the dialogs shown, in order
+  QStringList leftOpen;    // dialogs their script did not close
   QStringList unexpected;  // dialogs shown without a prepared script
 
   void expect(Script script) { scripts.push_back(std::move(script)); }

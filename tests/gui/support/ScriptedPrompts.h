@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <deque>
 #include <vector>
+
+#include <QString>
 
 #include "gui/common/Prompts.h"
 
@@ -47,7 +48,8 @@ class ScriptedPrompts final : public Prompts {
   // The texts shown so far as "kind: text" lines, for readable comparisons.
   QStringList log() const {
     QStringList lines;
-    for (const Shown& s : shown) lines << s.kind + ": " + s.text;
+    for (const Shown& s : shown)
+      lines << s.kind + ": " + s.text;
     return lines;
   }
   void clear() { shown.clear(); }
