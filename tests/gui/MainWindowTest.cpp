@@ -1,4 +1,6 @@
 // The main window and Step 1 driven through the real windows, with scripted prompts.
+#include <fstream>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,8 @@ using namespace quillon;
 using namespace quillon::gui;
 using namespace quillon::gui::test;
 namespace fs = std::filesystem;
+
+#define ASSERT_CREATED(expr) QVERIFY((expr).ok())
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -161,6 +165,24 @@ class MainWindowTest : public QObject {
     QVERIFY(!blocked.main().isVisible());
     QCOMPARE(blocked.prompts.shown.size(), size_t(1));
     QCOMPARE(blocked.prompts.shown[0].kind, QString("warning"));
+  }
+
+  void updateDeviceRewritesBothImages() {
+    Harness h;
+    h.start();
+    ASSERT_CREATED(createNewProject(h.state.Projects_Dir, "Line1"));
+    openProject(h.state, "Line1");
+    const fs::path bin = h.exeDir() / "PROJECTS" / "Line1" / "bin";
+    h.main().Btn_CreateBin->click();
+    QCOMPARE(fs::file_size(bin / "bank1.bin"), uintmax_t(2048));
+    QCOMPARE(fs::file_size(bin / "bank2.bin"), uintmax_t(0));
+
+    // A bin folder that cannot take the files: the failure is shown, not taken for success.
+    fs::remove_all(bin);
+    { std::ofstream(bin.string()) << "x"; }
+    h.main().Btn_CreateBin->click();
+    QCOMPARE(h.prompts.shown.size(), size_t(1));
+    QVERIFY(h.prompts.shown[0].text.startsWith("Error! The device images could not be written: "));
   }
 
   void aboutAndHomePage() {

@@ -36,6 +36,8 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {25, "Set the EtherCAT Slave Rules"},
     {26, "Update the actual Firmware and/or Configuration in the device"},
     {27, "Warning! The settings could not be saved: "},
+    {28, "Error! The EtherCAT configuration is too large for the device. Size of its image in bytes (at most 524288): "},
+    {29, "Error! The device images could not be written: "},
     {73, "PROFINET XML"},
     {74, "Create the GSDML File for PROFINET"},
 

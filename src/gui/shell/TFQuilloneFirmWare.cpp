@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "core/image/ImageBuilder.h"
 #include "core/shell/AppState.h"
 #include "core/shell/MakerSite.h"
 #include "core/shell/Projects.h"
@@ -222,8 +223,9 @@ void TFQuilloneFirmWare::Btn_Click(QObject* sender) {
     }
   } else if (!state_.projectOpen()) {
     services_.prompts.error(this, toQ(state_.msg(18)));
+  } else if (sender == Btn_CreateBin) {
+    Update_Device();
   }
-  // The steps 2 to 5 open their editors once those windows are part of the program.
 }
 
 void TFQuilloneFirmWare::Create_New_Project() {
@@ -235,6 +237,21 @@ void TFQuilloneFirmWare::Open_Project() {
   if (!windows_ || windows_->openConf->showModal() != QDialog::Accepted) return;
   openProject(state_, windows_->openConf->Name_Conf);
   showActiveConfiguration();
+}
+
+bool TFQuilloneFirmWare::Update_Device() {
+  const DeviceImages images = Build_Banks(state_.files);
+  if (!images.ok()) {
+    services_.prompts.error(
+        this, toQ(state_.msg(images.errorMessage)) + QString::number(images.bank2Size));
+    return false;
+  }
+  std::string error;
+  if (!Save_Banks(images, state_.files, &error)) {
+    services_.prompts.error(this, toQ(state_.msg(kMsgImageNotWritten)) + toQ(error));
+    return false;
+  }
+  return true;
 }
 
 bool TFQuilloneFirmWare::Save_Setting() {

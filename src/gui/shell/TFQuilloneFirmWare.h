@@ -47,6 +47,10 @@ class TFQuilloneFirmWare : public QWidget {
   void Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo);
   // Writes the settings document; tells the user when it cannot be written.
   bool Save_Setting();
+  // Step 5: builds both device images of the open project and writes them to its bin folder
+  // (on every press, whatever the user then does in the update dialog). True when both were
+  // written; a refused or failed build is shown in an error box.
+  bool Update_Device();
 
   std::chrono::milliseconds startProgramLimit = kStartProgramLimit;
 

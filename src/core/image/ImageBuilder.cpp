@@ -1,0 +1,56 @@
+#include "core/image/ImageBuilder.h"
+
+#include <system_error>
+
+#include "core/files/AtomicFile.h"
+#include "core/image/EtherCatMasterImage.h"
+#include "core/image/GeneralParameterImage.h"
+
+namespace quillon {
+namespace {
+
+bool readIfPresent(const std::filesystem::path& file, std::string& text) {
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(file, ec) && readWholeFile(file, text);
+}
+
+bool writeImage(const std::filesystem::path& file, const Bytes& bytes, std::string* error) {
+  std::string reason;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (writeFileAtomically(file, view, &reason)) return true;
+  if (error) *error = file.string() + ": " + reason;
+  return false;
+}
+
+}  // namespace
+
+DeviceImages Build_Banks(const ProjectFiles& files) {
+  DeviceImages images;
+  TPar_Gen_Bank bank1;
+  std::string text;
+  if (readIfPresent(files.ParGen, text)) bank1.Read_Par_Gen(text);
+
+  std::vector<TEtherCAT_Master_Device> devices;
+  text.clear();
+  if (readIfPresent(files.EtherCAT_Master, text)) {
+    devices = Read_EtherCAT_Master(text, kBank2Address, &images.bank2Size);
+  }
+  images.slaveCount = static_cast<std::uint32_t>(devices.size());
+  bank1.setBank2(kBank2Address, images.slaveCount);
+  images.bank1 = bank1.Write_Bank1();
+  if (images.bank2Size > kBank2MaxSize) {
+    images.errorMessage = kMsgImageTooLarge;
+    return images;
+  }
+  images.bank2 = Write_Bank2(devices);
+  return images;
+}
+
+bool Save_Banks(const DeviceImages& images, const ProjectFiles& files, std::string* error) {
+  return writeImage(files.Bank1, images.bank1, error) &&
+         writeImage(files.Bank2, images.bank2, error);
+}
+
+}  // namespace quillon
