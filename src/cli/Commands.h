@@ -16,5 +16,8 @@ inline constexpr int kExitBadInput = 2;
 using CommandAction = std::function<int()>;
 
 void addMessagesCommand(CLI::App& app, CommandAction& run);
+void addBuildImagesCommand(CLI::App& app, CommandAction& run);
+void addDumpImageCommand(CLI::App& app, CommandAction& run);
+void addUpdateFileCommand(CLI::App& app, CommandAction& run);
 
 }  // namespace quillon::cli

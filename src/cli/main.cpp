@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   quillon::cli::CommandAction run;
   quillon::cli::addMessagesCommand(app, run);
+  quillon::cli::addBuildImagesCommand(app, run);
+  quillon::cli::addDumpImageCommand(app, run);
+  quillon::cli::addUpdateFileCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
