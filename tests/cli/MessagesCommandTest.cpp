@@ -30,7 +30,7 @@ TEST(MessagesCommand, PrintsTheEnglishTextsExactly) {
        }) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   }
-  EXPECT_EQ(result.out.find("STR28 "), std::string::npos) << "an empty text is not listed";
+  EXPECT_EQ(result.out.find("STR99 "), std::string::npos) << "an empty text is not listed";
   EXPECT_EQ(result.out.rfind("STR0 = ", 0), 0u) << "index order, starting at 0";
 }
 
