@@ -5,6 +5,8 @@
 #include <QApplication>
 
 #include "core/shell/AppState.h"
+#include "core/shell/VersionCheck.h"
+#include "core/update/IcmpEchoClient.h"
 #include "gui/common/DesktopUrlOpener.h"
 #include "gui/common/ModalRunner.h"
 #include "gui/common/Prompts.h"
@@ -12,6 +14,7 @@
 #include "gui/common/Services.h"
 #include "gui/shell/TFQuilloneFirmWare.h"
 #include "gui/shell/Windows.h"
+#include "gui/update/HttpVersionSource.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -23,7 +26,11 @@ int main(int argc, char** argv) {
   quillon::gui::DesktopUrlOpener urls;
   quillon::PosixProgramLauncher launcher;
   quillon::SystemClock clock;
-  quillon::gui::Services services{prompts, modal, urls, launcher, clock};
+  quillon::SocketIcmpEchoClient echo;
+  quillon::gui::HttpVersionSource versions(
+      QUrl(quillon::gui::toQ(quillon::versionQueryUrl(state.SW_Code))),
+      quillon::versionQueryUserAgent(state.SW_Version));
+  quillon::gui::Services services{prompts, modal, urls, launcher, clock, echo, versions};
 
   const std::filesystem::path exeDir = quillon::gui::toPath(QCoreApplication::applicationDirPath());
   quillon::gui::Windows windows(state, services, exeDir);

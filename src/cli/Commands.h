@@ -19,5 +19,8 @@ void addMessagesCommand(CLI::App& app, CommandAction& run);
 void addBuildImagesCommand(CLI::App& app, CommandAction& run);
 void addDumpImageCommand(CLI::App& app, CommandAction& run);
 void addUpdateFileCommand(CLI::App& app, CommandAction& run);
+void addGsdmlCommand(CLI::App& app, CommandAction& run);
+void addGsdmlNameCommand(CLI::App& app, CommandAction& run);
+void addEsiCommand(CLI::App& app, CommandAction& run);
 
 }  // namespace quillon::cli

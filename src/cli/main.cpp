@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
   quillon::cli::addBuildImagesCommand(app, run);
   quillon::cli::addDumpImageCommand(app, run);
   quillon::cli::addUpdateFileCommand(app, run);
+  quillon::cli::addGsdmlCommand(app, run);
+  quillon::cli::addGsdmlNameCommand(app, run);
+  quillon::cli::addEsiCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -45,6 +45,7 @@ class GridHelpersTest : public QObject {
     model.setItem(0, 0, new QStandardItem(QString(80, QChar('W'))));
     QTableView table;
     table.setModel(&model);
+    table.horizontalHeader()->setMinimumSectionSize(5);
     table.setColumnWidth(0, 20);
     Grid_Header_Auto_Size(table, 0, state);
     QCOMPARE(table.columnWidth(0), 20);

@@ -173,14 +173,18 @@ class MainWindowTest : public QObject {
     ASSERT_CREATED(createNewProject(h.state.Projects_Dir, "Line1"));
     openProject(h.state, "Line1");
     const fs::path bin = h.exeDir() / "PROJECTS" / "Line1" / "bin";
+    h.modal.expect([](QDialog& d) { d.reject(); });  // the update dialog, cancelled
     h.main().Btn_CreateBin->click();
+    QCOMPARE(h.modal.shown, QStringList{"FBoot"});
     QCOMPARE(fs::file_size(bin / "bank1.bin"), uintmax_t(2048));
     QCOMPARE(fs::file_size(bin / "bank2.bin"), uintmax_t(0));
+    QVERIFY(!fs::exists(h.exeDir() / "Ethernet_Update.xml"));
 
     // A bin folder that cannot take the files: the failure is shown, not taken for success.
     fs::remove_all(bin);
     { std::ofstream(bin.string()) << "x"; }
     h.main().Btn_CreateBin->click();
+    QCOMPARE(h.modal.shown.size(), 1);  // the update dialog does not open
     QCOMPARE(h.prompts.shown.size(), size_t(1));
     QVERIFY(h.prompts.shown[0].text.startsWith("Error! The device images could not be written: "));
   }

@@ -173,6 +173,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {1346, "Clear the exchanged data if the EtherCAT network fails"},
     {1347, "Automatic Reset when EtherCAT Fails"},
     {1348, "Reset the device automatically when EtherCAT fails"},
+    {1349, "Error! The communication settings could not be saved: "},
 
     // Device update dialog
     {1602, "Update Device by Ethernet (UDP)"},
@@ -195,6 +196,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {1635, "Start the update of Device"},
     {1636, "Device Not Found!"},
     {1637, "Error!!! Check the Ip Address"},
+    {1638, "Error! The update operations file could not be written: "},
 
     // GSDML file-name dialog
     {4800, "PROFINET XML File Name"},
@@ -206,6 +208,8 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {4806, "OK"},
     {4807, "Cancel"},
     {4808, "File already exists! Do you want to overwrite the file?"},
+    {4809, "Error! The User Part cannot hold any of the characters / \\ : * ? \" < > |"},
+    {4810, "Error! The PROFINET XML file could not be written: "},
 
     // EtherCAT master editor
     {5300, "EtherCAT Master Access"},

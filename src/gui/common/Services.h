@@ -2,6 +2,8 @@
 
 #include "core/shell/Clock.h"
 #include "core/shell/UrlOpener.h"
+#include "core/shell/VersionCheck.h"
+#include "core/update/IcmpEchoClient.h"
 #include "core/update/ProgramLauncher.h"
 #include "gui/common/ModalRunner.h"
 #include "gui/common/Prompts.h"
@@ -16,6 +18,8 @@ struct Services {
   UrlOpener& urls;
   ProgramLauncher& launcher;
   const Clock& clock;
+  IcmpEchoClient& echo;     // the update dialog's probe of the gateway
+  VersionSource& versions;  // the update check's query of the maker's web server
 };
 
 }  // namespace quillon::gui

@@ -17,14 +17,20 @@
 #include "core/shell/Projects.h"
 #include "core/shell/Settings.h"
 #include "core/shell/StartUp.h"
+#include "core/shell/VersionCheck.h"
 #include "gui/common/DialogFrame.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
+#include "gui/esi/TFEtherCATMaster_SelectDev.h"
+#include "gui/parameters/TFParGen.h"
+#include "gui/profinet/ProfinetXml.h"
+#include "gui/profinet/TFProfinetFileName.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/Windows.h"
+#include "gui/update/TFBoot.h"
 
 namespace quillon::gui {
 namespace {
@@ -103,6 +109,10 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
 
   Timer_Update = new QTimer(this);
   Timer_Update->setInterval(kFirstUpdatePeriodMs);
+  connect(Timer_Update, &QTimer::timeout, this, &TFQuilloneFirmWare::Timer_UpdateTimer);
+  LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  LL_Update->setOpenExternalLinks(false);
+  connect(LL_Update, &QLabel::linkActivated, this, &TFQuilloneFirmWare::LL_UpdateLinkClick);
 
   for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
                          Btn_EtherCAT_Set_Access, Btn_PROFINET_XML, Btn_CreateBin}) {
@@ -197,6 +207,13 @@ void TFQuilloneFirmWare::Change_Language() {
   windows_->newProject->Set_Lang();
   windows_->openConf->Set_Lang();
   windows_->softOptions->Set_Lang();
+  windows_->boot->Set_Lang();
+  windows_->parGen->Set_Lang();
+  windows_->profinetFileName->Set_Lang();
+  // TFEtherCATMaster comes here.
+  windows_->selectDev->Set_Lang();
+  // Then TFEtherCATMaster_Slots, TFEtherCATMaster_PDO_Mapping and
+  // TFEtherCATMaster_PDO_Map_Insert.
 }
 
 void TFQuilloneFirmWare::updateTimerState() {
@@ -223,6 +240,10 @@ void TFQuilloneFirmWare::Btn_Click(QObject* sender) {
     }
   } else if (!state_.projectOpen()) {
     services_.prompts.error(this, toQ(state_.msg(18)));
+  } else if (sender == Btn_Prm_Gen) {
+    if (windows_) windows_->parGen->showModal();  // its effect is the file it writes
+  } else if (sender == Btn_PROFINET_XML) {
+    PROFINET_XML();
   } else if (sender == Btn_CreateBin) {
     Update_Device();
   }
@@ -239,6 +260,11 @@ void TFQuilloneFirmWare::Open_Project() {
   showActiveConfiguration();
 }
 
+void TFQuilloneFirmWare::PROFINET_XML() {
+  if (!windows_ || windows_->profinetFileName->showModal() != QDialog::Accepted) return;
+  Save_GSDML_File(this, state_, services_.prompts, windows_->profinetFileName->Name_File_XML);
+}
+
 bool TFQuilloneFirmWare::Update_Device() {
   const DeviceImages images = Build_Banks(state_.files);
   if (!images.ok()) {
@@ -251,6 +277,7 @@ bool TFQuilloneFirmWare::Update_Device() {
     services_.prompts.error(this, toQ(state_.msg(kMsgImageNotWritten)) + toQ(error));
     return false;
   }
+  showDeviceUpdate();
   return true;
 }
 
@@ -267,6 +294,31 @@ void TFQuilloneFirmWare::Start_Program(const std::filesystem::path& NomeSW,
   quillon::Start_Program(services_.launcher, NomeSW, Parameter, tipo, startProgramLimit, [] {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
+}
+
+void TFQuilloneFirmWare::showDeviceUpdate() {
+  if (!windows_) return;
+  windows_->boot->Form_Type = TFBoot::kUpdateByEthernet;
+  windows_->boot->showModal();
+}
+
+void TFQuilloneFirmWare::Timer_UpdateTimer() {
+  // The check blocks this thread until the server answers or the request times out; the
+  // timer stays off meanwhile so that checks never overlap.
+  Timer_Update->stop();
+  if (Check_Version(services_.versions, state_.SW_Version)) {
+    LL_Update->setText(toQ(linkLabelText(downloadAddress(), state_.msg(19))));
+    LL_Update->adjustSize();
+    LL_Update->setVisible(true);
+  } else {
+    LL_Update->setVisible(false);
+  }
+  Timer_Update->setInterval(kUpdateCheckLaterPeriodMs);
+  Timer_Update->start();
+}
+
+void TFQuilloneFirmWare::LL_UpdateLinkClick(const QString& link) {
+  services_.urls.Open_Address(toStd(link));
 }
 
 void TFQuilloneFirmWare::closeEvent(QCloseEvent* event) {

@@ -48,9 +48,18 @@ class TFQuilloneFirmWare : public QWidget {
   // Writes the settings document; tells the user when it cannot be written.
   bool Save_Setting();
   // Step 5: builds both device images of the open project and writes them to its bin folder
-  // (on every press, whatever the user then does in the update dialog). True when both were
-  // written; a refused or failed build is shown in an error box.
+  // (on every press, whatever the user then does in the update dialog), then shows the update
+  // dialog. A refused or failed build is shown in an error box and the dialog stays closed.
   bool Update_Device();
+  // Step 4: asks for the GSDML file name, then (only on OK) for its folder, and writes it.
+  void PROFINET_XML();
+  // Step 5 after the images: the device update dialog over Ethernet, shown modally.
+  void showDeviceUpdate();
+  // The periodic update check: shows LL_Update with a link to the download page while a newer
+  // version is available, then waits two hours for the next check.
+  void Timer_UpdateTimer();
+  // Opens the address of the clicked link of LL_Update.
+  void LL_UpdateLinkClick(const QString& link);
 
   std::chrono::milliseconds startProgramLimit = kStartProgramLimit;
 

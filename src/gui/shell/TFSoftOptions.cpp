@@ -10,6 +10,7 @@
 #include "core/shell/AppState.h"
 #include "core/shell/LanguageFile.h"
 #include "core/shell/LanguagePages.h"
+#include "core/shell/VersionCheck.h"
 #include "gui/common/ClickableLabel.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
@@ -83,6 +84,10 @@ TFSoftOptions::TFSoftOptions(AppState& state, Services& services, QWidget* paren
   LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
   LL_Check_Update->setGeometry(36, 120, 440, 20);
   LL_Check_Update->setTextFormat(Qt::RichText);
+  LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  LL_Check_Update->setOpenExternalLinks(false);
+  connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
+  connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
   PC_Options->addTab(TS_Con_Options, QString());
 
   // Table options.
@@ -197,6 +202,19 @@ void TFSoftOptions::LangClick(int slot) {
 void TFSoftOptions::Update_CheckBox() {
   CB_Update->setEnabled(CB_En_Con->isChecked());
   Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+}
+
+void TFSoftOptions::Btn_Check_UpdateClick() {
+  if (Check_Version(services_.versions, state_.SW_Version)) {
+    LL_Check_Update->setText(toQ(linkLabelText(downloadAddress(), state_.msg(314))));
+  } else {
+    LL_Check_Update->setText(toQ(state_.msg(315)).toHtmlEscaped());
+  }
+  LL_Check_Update->setVisible(true);
+}
+
+void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link) {
+  services_.urls.Open_Address(toStd(link));
 }
 
 void TFSoftOptions::Btn_OKClick() {

@@ -34,6 +34,11 @@ class TFSoftOptions : public DialogFrame {
   // Asks, then switches every window to the language of slot `slot` (0 to 5) at once.
   void LangClick(int slot);
   void Btn_OKClick();
+  // The manual update check: a link to the download page when a newer version is available,
+  // "No Update Available" otherwise (also when the server cannot be reached).
+  void Btn_Check_UpdateClick();
+  // Opens the address of the clicked link of LL_Check_Update.
+  void LL_Check_UpdateLinkClick(const QString& link);
 
   // Called after a language change so that every window takes the new texts.
   std::function<void()> onLanguageChanged;

@@ -1,10 +1,14 @@
 #include "gui/shell/Windows.h"
 
+#include "gui/esi/TFEtherCATMaster_SelectDev.h"
+#include "gui/parameters/TFParGen.h"
+#include "gui/profinet/TFProfinetFileName.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
 #include "gui/shell/TFQuilloneFirmWare.h"
 #include "gui/shell/TFSoftOptions.h"
+#include "gui/update/TFBoot.h"
 
 namespace quillon::gui {
 
@@ -16,6 +20,13 @@ Windows::Windows(AppState& state, Services& services, const std::filesystem::pat
   about = new TFAbout(state, services, owner);
   softOptions = new TFSoftOptions(state, services, owner);
   softOptions->onLanguageChanged = [this] { main->Change_Language(); };
+  // TFEtherCATMaster comes here, then TFEtherCATMaster_SelectDev, then TFParGen.
+  selectDev = new TFEtherCATMaster_SelectDev(state, services, owner);
+  parGen = new TFParGen(state, services, owner);
+  boot = new TFBoot(state, services, owner);
+  boot->startProgram = [this](const std::filesystem::path& program, const std::string& parameters,
+                              bool hidden) { main->Start_Program(program, parameters, hidden); };
+  profinetFileName = new TFProfinetFileName(state, services, owner);
   main->setWindows(this);
 }
 

@@ -15,6 +15,10 @@ class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
 class TFSoftOptions;
+class TFParGen;
+class TFBoot;
+class TFProfinetFileName;
+class TFEtherCATMaster_SelectDev;
 
 // Every window of the program, created once at start in a fixed order and kept for the whole
 // run: the main window first (its creation builds the application state the others read),
@@ -32,6 +36,10 @@ class Windows {
   TFOpenConf* openConf = nullptr;
   TFAbout* about = nullptr;
   TFSoftOptions* softOptions = nullptr;
+  TFParGen* parGen = nullptr;
+  TFBoot* boot = nullptr;
+  TFProfinetFileName* profinetFileName = nullptr;
+  TFEtherCATMaster_SelectDev* selectDev = nullptr;
 };
 
 }  // namespace quillon::gui

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QTemporaryDir>
@@ -12,6 +15,8 @@
 #include "core/shell/AppState.h"
 #include "core/shell/Clock.h"
 #include "core/shell/UrlOpener.h"
+#include "core/shell/VersionCheck.h"
+#include "core/update/IcmpEchoClient.h"
 #include "core/update/ProgramLauncher.h"
 #include "gui/common/Services.h"
 #include "gui/shell/Windows.h"
@@ -40,6 +45,46 @@ class RecordingLauncher final : public ProgramLauncher {
   }
 };
 
+// A gateway on a pretend network: answers every echo request at once when `answers`, never
+// otherwise; records where the requests went and what they carried.
+class ScriptedEchoClient final : public IcmpEchoClient {
+ public:
+  bool answers = false;
+  std::size_t bytes = 1016;
+  std::vector<std::string> hosts;
+  std::vector<std::string> sent;
+  bool setHost(const std::string& host) override {
+    hosts.push_back(host);
+    return true;
+  }
+  bool sendEcho(std::string_view data) override {
+    sent.emplace_back(data);
+    pending_ = true;
+    return true;
+  }
+  std::optional<std::size_t> pollReply() override {
+    if (!pending_ || !answers) return std::nullopt;
+    pending_ = false;
+    return bytes;
+  }
+
+ private:
+  bool pending_ = false;
+};
+
+// Answers the version query with `reply`, or hands it to `forwardTo` (a real source aimed at
+// a server of the test).
+class ScriptedVersionSource final : public VersionSource {
+ public:
+  std::string reply;
+  VersionSource* forwardTo = nullptr;
+  int calls = 0;
+  std::string fetchVersionText() override {
+    ++calls;
+    return forwardTo ? forwardTo->fetchVersionText() : reply;
+  }
+};
+
 // The whole program over a fresh program folder, with every effect scripted or recorded.
 class Harness {
  public:
@@ -59,7 +104,9 @@ class Harness {
   RecordingUrlOpener urls;
   RecordingLauncher launcher;
   FixedClock clock{{2026, 12, 12}};
-  Services services{prompts, modal, urls, launcher, clock};
+  ScriptedEchoClient echo;
+  ScriptedVersionSource versions;
+  Services services{prompts, modal, urls, launcher, clock, echo, versions};
   std::unique_ptr<Windows> windows;
 
  private:

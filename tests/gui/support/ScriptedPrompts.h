@@ -21,6 +21,13 @@ class ScriptedPrompts final : public Prompts {
   std::vector<Shown> shown;
   std::deque<Answer> answers;
   std::deque<QString> files;
+  // What the last save dialog was opened with.
+  struct SaveDialog {
+    QString startFolder;
+    QString proposedName;
+    QString filter;
+  };
+  SaveDialog lastSave;
 
   void error(QWidget*, const QString& text) override { shown.push_back({"error", text}); }
   void warning(QWidget*, const QString& text) override { shown.push_back({"warning", text}); }
@@ -39,9 +46,10 @@ class ScriptedPrompts final : public Prompts {
     shown.push_back({"open", title});
     return nextFile();
   }
-  QString saveFile(QWidget*, const QString& title, const QString&, const QString&,
-                   const QString&) override {
+  QString saveFile(QWidget*, const QString& title, const QString& startFolder,
+                   const QString& proposedName, const QString& filter) override {
     shown.push_back({"save", title});
+    lastSave = {startFolder, proposedName, filter};
     return nextFile();
   }
 

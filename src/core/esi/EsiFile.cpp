@@ -1,0 +1,41 @@
+#include "core/esi/EsiFile.h"
+
+#include <system_error>
+
+#include "core/esi/EsiCache.h"
+
+namespace quillon {
+
+bool TESI_File::DecodeESI(const std::filesystem::path& ESI_File,
+                          const std::filesystem::path& OriginPath, EsiCache* cache) {
+  try {
+    std::error_code error;
+    if (!std::filesystem::exists(ESI_File, error)) return false;
+    ESIFileName = ESI_File.filename().string();
+    const EsiDecoded decoded =
+        cache ? cache->get(ESI_File, OriginPath) : decodeEsiTree(ESI_File, OriginPath);
+    EtherCATInfo = decoded.tree;
+    return decoded.ok;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int TESI_File::DeviceCount() const {
+  return EtherCATInfo ? static_cast<int>(EtherCATInfo->DeviceCount()) : 0;
+}
+
+const TDevice* TESI_File::Device() const {
+  return EtherCATInfo ? EtherCATInfo->Device(DeviceIndex) : nullptr;
+}
+
+bool TESI_File::PrepareDevice() {
+  if (!Device()) return false;
+  Prepare_Slots();
+  Prepare_ProcessDataLists();
+  Prepare_COE_Objects();
+  Prepare_Init_Command();
+  return true;
+}
+
+}  // namespace quillon

@@ -1,0 +1,61 @@
+#include "core/update/DeviceUpdate.h"
+
+namespace quillon {
+
+UpdateOperations updateOperations(const AppState& state, const std::string& ipAddress, int choice,
+                                  bool readBack) {
+  UpdateOperations operations;
+  operations.ipAddress = ipAddress;
+  operations.choice = choice;
+  operations.readBack = readBack;
+  operations.masterDir = state.Master_Dir;
+  operations.projectPath = state.Project_Path;
+  return operations;
+}
+
+DeviceUpdateResult prepareDeviceUpdate(AppState& state, EchoProbe& probe,
+                                       const DeviceUpdateRequest& request,
+                                       const std::function<void()>& whileWaiting,
+                                       const std::function<bool()>& cancelled) {
+  DeviceUpdateResult result;
+  result.operationsFile = state.Exe_Dir / kOperationsFileName;
+  const std::string address = joinAddressParts(request.addressParts);
+  const bool found = probe.Send_Ping(address, whileWaiting);
+  if (cancelled && cancelled()) {
+    result.outcome = DeviceUpdateOutcome::Cancelled;
+    return result;
+  }
+  if (!found) {
+    result.outcome = probe.status() == ProbeStatus::NoData ? DeviceUpdateOutcome::DeviceNotFound
+                                                           : DeviceUpdateOutcome::AddressError;
+    return result;
+  }
+  state.Device_IP = address;
+  state.updateMode = request.choice;
+  state.updateReadBack = request.readBack;
+  if (!Compile_XML_Parameter_New_Boot(
+          result.operationsFile, updateOperations(state, address, request.choice, request.readBack),
+          &result.error)) {
+    result.outcome = DeviceUpdateOutcome::SaveFailed;
+    return result;
+  }
+  result.outcome = DeviceUpdateOutcome::ReadyToRun;
+  return result;
+}
+
+int deviceUpdateMessage(DeviceUpdateOutcome outcome) {
+  switch (outcome) {
+    case DeviceUpdateOutcome::DeviceNotFound:
+      return 1636;
+    case DeviceUpdateOutcome::AddressError:
+      return 1637;
+    case DeviceUpdateOutcome::SaveFailed:
+      return 1638;
+    case DeviceUpdateOutcome::ReadyToRun:
+    case DeviceUpdateOutcome::Cancelled:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace quillon

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "core/esi/DeviceChoice.h"
+#include "gui/common/DialogFrame.h"
+
+class QTableView;
+
+namespace quillon::gui {
+
+class DeviceChoiceModel;
+
+// "Select Device": when an ESI file describes several devices, lists them (name, vendor,
+// product code and revision exactly as the file writes them) and lets the user pick the one
+// the slave is. OK closes only with a row selected.
+class TFEtherCATMaster_SelectDev : public DialogFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 1000;
+  static constexpr int kClientHeight = 337;
+
+  TFEtherCATMaster_SelectDev(AppState& state, Services& services, QWidget* parent);
+
+  void Set_Lang() override;
+
+  // Fills the grid with one row per device, nothing selected.
+  void Fill(const std::vector<TDeviceChoiceRow>& rows);
+  // The position of the selected row (the device's position in the file), or -1.
+  int SelectedDevice() const;
+  // Fills the grid, shows the dialog and returns the chosen device's position, or -1 when the
+  // user cancels: the DeviceChooser the core's loading asks.
+  int ChooseDevice(const std::vector<TDeviceChoiceRow>& rows);
+
+  QTableView* ACG = nullptr;
+
+ private:
+  void Btn_OKClick();
+
+  DeviceChoiceModel* model_ = nullptr;
+};
+
+}  // namespace quillon::gui
