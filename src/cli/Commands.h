@@ -22,5 +22,8 @@ void addUpdateFileCommand(CLI::App& app, CommandAction& run);
 void addGsdmlCommand(CLI::App& app, CommandAction& run);
 void addGsdmlNameCommand(CLI::App& app, CommandAction& run);
 void addEsiCommand(CLI::App& app, CommandAction& run);
+void addAddSlaveCommand(CLI::App& app, CommandAction& run);
+void addResaveCommand(CLI::App& app, CommandAction& run);
+void addCheckCommand(CLI::App& app, CommandAction& run);
 
 }  // namespace quillon::cli

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   quillon::cli::addGsdmlCommand(app, run);
   quillon::cli::addGsdmlNameCommand(app, run);
   quillon::cli::addEsiCommand(app, run);
+  quillon::cli::addAddSlaveCommand(app, run);
+  quillon::cli::addResaveCommand(app, run);
+  quillon::cli::addCheckCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

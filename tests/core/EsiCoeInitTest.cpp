@@ -30,22 +30,17 @@ TEST(EsiCoeInitTest, DictionaryFlattensToOneItemPerValue) {
   for (const TCOE_Object& o : slave.COE_Objects_List)
     items.push_back(describe(o));
   EXPECT_EQ(items, (Texts{
-                       "#x6000|0|Inputs only|UINT|16|0|ro",
-                       "#x6010|0|Both ways|UINT|16|0|rw",
+                       "#x6000|0|Inputs only|UINT|16|0|ro", "#x6010|0|Both ways|UINT|16|0|rw",
                        "#x6020|0|Not mappable|UINT|16|0|rw",
                        // A record: its members, none for the record; a member without
                        // flags or without Access in them has no access.
-                       "#x1018|0|SubIndex 000|USINT|8|0|",
-                       "#x1018|1|Vendor ID|UINT|16|16|ro",
+                       "#x1018|0|SubIndex 000|USINT|8|0|", "#x1018|1|Vendor ID|UINT|16|16|ro",
                        "#x1018|2|Product code|UINT|16|32|",
                        // An array: one item per element, all with the object's name.
-                       "#x6030|1|Array|UINT|16|0|ro",
-                       "#x6030|2|Array|UINT|16|16|ro",
-                       "#x6030|3|Array|UINT|16|32|ro",
-                       "#x6030|4|Array|UINT|16|48|ro",
+                       "#x6030|1|Array|UINT|16|0|ro", "#x6030|2|Array|UINT|16|16|ro",
+                       "#x6030|3|Array|UINT|16|32|ro", "#x6030|4|Array|UINT|16|48|ro",
                        // An enumeration: its base type.
-                       "#x6040|0|Mode|USINT|8|0|rw",
-                       "#x6050|0|Counter|UDINT|32|0|ro",
+                       "#x6040|0|Mode|USINT|8|0|rw", "#x6050|0|Counter|UDINT|32|0|ro",
                        // NOPE (unknown type) and the array without base type: nothing.
                    }));
   for (const TCOE_Object& o : slave.COE_Objects_List) {

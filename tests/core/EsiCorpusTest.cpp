@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::vector<fs::path> corpusFiles() {
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(test::esiCorpus())) {
-    if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".xml")
+      files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -28,7 +29,8 @@ std::vector<fs::path> corpusFiles() {
 
 int entryCount(const std::vector<TPD_Def>& list) {
   int count = 0;
-  for (const TPD_Def& def : list) count += static_cast<int>(def.Entry_List.size());
+  for (const TPD_Def& def : list)
+    count += static_cast<int>(def.Entry_List.size());
   return count;
 }
 
@@ -50,9 +52,11 @@ void checkSlotOrder(const TESI_File& slave, const std::vector<TPD_Def>& list,
     const TSlot_Def& slot = slave.Slots_List[static_cast<std::size_t>(def.Slot_No)];
     ASSERT_GE(def.Slot_InstanceNo, 0) << where;
     ASSERT_LT(def.Slot_InstanceNo, slot.MaxInstances) << where;
-    EXPECT_FALSE(slot.Select_Module[static_cast<std::size_t>(def.Slot_InstanceNo)].ModuleIdent.empty())
+    EXPECT_FALSE(
+        slot.Select_Module[static_cast<std::size_t>(def.Slot_InstanceNo)].ModuleIdent.empty())
         << where;
-    EXPECT_TRUE(def.Slot_No > lastSlot || (def.Slot_No == lastSlot && def.Slot_InstanceNo >= lastInstance))
+    EXPECT_TRUE(def.Slot_No > lastSlot ||
+                (def.Slot_No == lastSlot && def.Slot_InstanceNo >= lastInstance))
         << where << ": slot objects out of order";
     lastSlot = def.Slot_No;
     lastInstance = def.Slot_InstanceNo;
@@ -202,7 +206,8 @@ TEST(EsiCorpusTest, FilesReadAsTheirMakersWroteThem) {
     slave.DeviceIndex = d;
     slave.Prepare_Slots();
     slave.Prepare_Init_Command();
-    for (const TInitCmdDef& cmd : slave.Init_Command_List) found = found || cmd.Index_ == "0xF081";
+    for (const TInitCmdDef& cmd : slave.Init_Command_List)
+      found = found || cmd.Index_ == "0xF081";
   }
   EXPECT_TRUE(found) << "<Index>61569</Index>";
 }

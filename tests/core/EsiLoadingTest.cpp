@@ -88,7 +88,8 @@ TEST(EsiLoadingTest, DeviceChoiceFollowsTheCallingOrder) {
     };
   };
 
-  const std::optional<TESI_File> second = loadSlaveFromEsiFile(three, three.parent_path(), answer(1));
+  const std::optional<TESI_File> second =
+      loadSlaveFromEsiFile(three, three.parent_path(), answer(1));
   ASSERT_TRUE(second);
   EXPECT_EQ(second->DeviceIndex, 1);
   EXPECT_EQ(second->GetPDInputEntryNum(false), 1) << "prepared";
@@ -124,10 +125,10 @@ TEST(EsiLoadingTest, DeviceChoiceFollowsTheCallingOrder) {
   EXPECT_TRUE(asked.empty());
 
   // A file without a vendor shows an empty vendor name.
-  const fs::path noVendor = dir.write(
-      "novendor.xml",
-      "<EtherCATInfo><Descriptions><Devices><Device/><Device/></Devices></Descriptions>"
-      "</EtherCATInfo>");
+  const fs::path noVendor =
+      dir.write("novendor.xml",
+                "<EtherCATInfo><Descriptions><Devices><Device/><Device/></Devices></Descriptions>"
+                "</EtherCATInfo>");
   EXPECT_TRUE(loadSlaveFromEsiFile(noVendor, dir.path(), answer(0)));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].at(1).VendorName, "");
@@ -150,8 +151,9 @@ TEST(EsiLoadingTest, CacheDecodesEachFileOnceAndNoticesChanges) {
   EXPECT_EQ(cache.decodeCount(), 2u);
 
   // A changed file (size and time) is decoded again; a failed decode is remembered too.
-  dir.write("a.xml", "<EtherCATInfo><Descriptions><Devices><Device><Name>Changed</Name></Device>"
-                     "</Devices></Descriptions></EtherCATInfo>");
+  dir.write("a.xml",
+            "<EtherCATInfo><Descriptions><Devices><Device><Name>Changed</Name></Device>"
+            "</Devices></Descriptions></EtherCATInfo>");
   fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
   TESI_File changed;
   ASSERT_TRUE(changed.DecodeESI(file, dir.path(), &cache));
@@ -169,9 +171,10 @@ TEST(EsiLoadingTest, CacheDecodesEachFileOnceAndNoticesChanges) {
 
 TEST(EsiLoadingTest, CacheNoticesAChangedModuleFile) {
   test::TempFolder dir;
-  const fs::path file = dir.write(
-      "m.xml", "<EtherCATInfo><InfoReference>mods\\M.xml</InfoReference><Descriptions><Devices>"
-               "<Device/></Devices></Descriptions></EtherCATInfo>");
+  const fs::path file =
+      dir.write("m.xml",
+                "<EtherCATInfo><InfoReference>mods\\M.xml</InfoReference><Descriptions><Devices>"
+                "<Device/></Devices></Descriptions></EtherCATInfo>");
   EsiCache cache;
   TESI_File before;
   ASSERT_TRUE(before.DecodeESI(file, dir.path(), &cache));

@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 #include "core/esi/EsiModel.h"
 #include "core/esi/EsiXmlDocument.h"
+#include "core/text/Utf8.h"
 
 namespace quillon {
 namespace {
@@ -22,9 +23,15 @@ struct Decoded {
   explicit Decoded(const std::string& xml) {
     EsiXmlDocument doc;
     EsiXmlDocument infoRef;
-    if (doc.loadBytes(xml)) ok = info.DecodeEtherCATInfo(dir.path(), doc.topElement("EtherCATInfo"), infoRef);
+    if (doc.loadBytes(xml))
+      ok = info.DecodeEtherCATInfo(dir.path(), doc.topElement("EtherCATInfo"), infoRef);
   }
 };
+
+// The vendor name of a loaded document.
+std::string vendorName(const EsiXmlDocument& doc) {
+  return doc.topElement("EtherCATInfo").child("Vendor").child_value("Name");
+}
 
 // Latin-1 text as UTF-16 little-endian bytes with a byte-order mark.
 std::string utf16le(const std::string& latin1) {
@@ -255,11 +262,12 @@ TEST(EsiModelTest, ReferencesOutsideTheFolderOrMissingAddNothing) {
                               "</InfoReference><Descriptions><Devices/></Descriptions>"
                               "</EtherCATInfo>"));
     // Looked for from a folder below the one holding the module file, so ".." would reach it.
-    EXPECT_TRUE(info.DecodeEtherCATInfo(dir.path() / "inside", doc.topElement("EtherCATInfo"),
-                                        infoRef));
+    EXPECT_TRUE(
+        info.DecodeEtherCATInfo(dir.path() / "inside", doc.topElement("EtherCATInfo"), infoRef));
     EXPECT_TRUE(info.Modules().empty()) << reference;
   }
-  EXPECT_EQ(infoReferencePath("/base", " sub\\dir\\M.xml "), std::filesystem::path("/base/sub/dir/M.xml"));
+  EXPECT_EQ(infoReferencePath("/base", " sub\\dir\\M.xml "),
+            std::filesystem::path("/base/sub/dir/M.xml"));
   EXPECT_FALSE(infoReferencePath("/base", "sub\\..\\..\\M.xml"));
 }
 
@@ -300,6 +308,44 @@ TEST(EsiModelTest, XmlDocumentReadsTheDeclaredEncoding) {
             "UTF-8");
   EXPECT_EQ(declaredXmlEncoding("<?xml version=\"1.0\"?><a encoding=\"x\"/>"), "");
   EXPECT_EQ(declaredXmlEncoding("<a/>"), "");
+}
+
+TEST(EsiModelTest, Utf8CheckAgreesWithTheTextHelpers) {
+  const std::string cases[] = {
+      "",
+      "plain ASCII text that is longer than thirty-two bytes, to pass the word loop",
+      "\xC3\xA4\xC3\xB6\xC3\xBC",
+      "\xE2\x82\xAC and \xF0\x9F\x98\x80",
+      "\xEF\xBF\xBD",      // U+FFFD written out
+      "\xC0\x80",          // overlong
+      "\xE0\x80\x80",      // overlong
+      "\xED\xA0\x80",      // surrogate
+      "\xF4\x90\x80\x80",  // above U+10FFFF
+      "\xF5\x80\x80\x80",
+      "abc\xC3",  // truncated at the end
+      "\x80"
+      "abc",  // stray continuation byte
+      "\xE2\x82",
+      "\xE2(\xA1",
+      std::string(40, 'a') + "\xFF" + std::string(40, 'b'),
+      std::string(40, 'a') + "\xC3\xA4" + std::string(40, 'b'),
+  };
+  for (const std::string& text : cases)
+    EXPECT_EQ(isValidUtf8(text), sanitizeUtf8(text) == text) << testing::PrintToString(text);
+}
+
+TEST(EsiModelTest, Windows1252FilesConvertLikeTheTextHelpers) {
+  std::string high;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    if (byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 && byte != 0x9D)
+      high += static_cast<char>(byte);
+  }
+  EsiXmlDocument doc;
+  ASSERT_TRUE(
+      doc.loadBytes("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><EtherCATInfo><Vendor>"
+                    "<Name>x" +
+                    high + "y</Name></Vendor></EtherCATInfo>"));
+  EXPECT_EQ(vendorName(doc), "x" + windows1252ToUtf8(high) + "y");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(EsiProcessDataTest, RebuildFollowsTheMappingState) {
   TPdoMapState& status = slave.TxPdo_Map[0];
   status.EntryList[0].Removed = true;
   status.List_AddPDO.push_back(&slave.List_In_Elemnts_PDO[1]);  // "Both ways"
-  slave.TxPdo_Map[1].PDO_Map_Select = true;  // no Sm: mapped by the user
+  slave.TxPdo_Map[1].PDO_Map_Select = true;                     // no Sm: mapped by the user
   slave.RxPdo_Map[0].PDO_Map_Select = false;
   slave.PD_In_List[0].Entry_List[0].Position = "5";
 
@@ -110,17 +110,16 @@ TEST(EsiProcessDataTest, CataloguesExpandRecordsAndArrays) {
   Texts in;
   for (const TPDOMapVar& v : slave.List_In_Elemnts_PDO)
     in.push_back(v.Name + "|" + v.Index_ + "|" + v.SubIndex + "|" + v.DataType + "|" + v.BitSize);
-  EXPECT_EQ(in, (Texts{
-                    "Inputs only|#x6000|0|UINT|16",      // basic type, PdoMapping "t"
-                    "Both ways|#x6010|0|UINT|16",        // "TR": in both catalogues
-                    "Identity\\Vendor ID|#x1018|1|UINT|16",  // record: one per mappable member
-                    "Identity\\Product code|#x1018|2|UINT|16",
-                    "Array_1|#x6030|1|UINT|16",  // array with LBound 1
-                    "Array_2|#x6030|2|UINT|16",
-                    "Array_3|#x6030|3|UINT|16",
-                    "Array_4|#x6030|4|UINT|16",
-                    "Unknown type|#x6060|0|NOPE|24",  // type not in the dictionary: as passed
-                }));
+  EXPECT_EQ(in,
+            (Texts{
+                "Inputs only|#x6000|0|UINT|16",          // basic type, PdoMapping "t"
+                "Both ways|#x6010|0|UINT|16",            // "TR": in both catalogues
+                "Identity\\Vendor ID|#x1018|1|UINT|16",  // record: one per mappable member
+                "Identity\\Product code|#x1018|2|UINT|16",
+                "Array_1|#x6030|1|UINT|16",  // array with LBound 1
+                "Array_2|#x6030|2|UINT|16", "Array_3|#x6030|3|UINT|16", "Array_4|#x6030|4|UINT|16",
+                "Unknown type|#x6060|0|NOPE|24",  // type not in the dictionary: as passed
+            }));
   ASSERT_EQ(slave.List_Out_Elemnts_PDO.size(), 1u) << "the enumeration adds nothing";
   EXPECT_EQ(slave.List_Out_Elemnts_PDO[0].Name, "Both ways");
   EXPECT_EQ(slave.List_In_Elemnts_PDO.indexOf(&slave.List_In_Elemnts_PDO[3]), 3);

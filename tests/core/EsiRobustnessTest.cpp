@@ -19,15 +19,18 @@ std::string dataType(const std::string& name, const std::string& body) {
 
 std::string subItem(int subIdx, const std::string& name, const std::string& type,
                     const std::string& mapping = "T") {
-  return "<SubItem><SubIdx>" + std::to_string(subIdx) + "</SubIdx><Name>" + name +
-         "</Name><Type>" + type + "</Type><BitSize>16</BitSize><Flags><Access>ro</Access>"
-         "<PdoMapping>" + mapping + "</PdoMapping></Flags></SubItem>";
+  return "<SubItem><SubIdx>" + std::to_string(subIdx) + "</SubIdx><Name>" + name + "</Name><Type>" +
+         type +
+         "</Type><BitSize>16</BitSize><Flags><Access>ro</Access>"
+         "<PdoMapping>" +
+         mapping + "</PdoMapping></Flags></SubItem>";
 }
 
 std::string object(const std::string& index, const std::string& type,
                    const std::string& mapping = "T") {
   return "<Object><Index>" + index + "</Index><Name>" + type + "</Name><Type>" + type +
-         "</Type><Flags><Access>ro</Access><PdoMapping>" + mapping + "</PdoMapping></Flags>"
+         "</Type><Flags><Access>ro</Access><PdoMapping>" + mapping +
+         "</PdoMapping></Flags>"
          "</Object>";
 }
 
@@ -36,8 +39,10 @@ std::string device(const std::string& types, const std::string& objects,
                    const std::string& slots = "", const std::string& modules = "") {
   return "<EtherCATInfo><Descriptions><Devices><Device><Name>Hostile</Name>" + slots +
          "<Profile><Dictionary><DataTypes>" + dataType("UINT", "<BitSize>16</BitSize>") + types +
-         "</DataTypes><Objects>" + objects + "</Objects></Dictionary></Profile></Device>"
-         "</Devices><Modules>" + modules + "</Modules></Descriptions></EtherCATInfo>";
+         "</DataTypes><Objects>" + objects +
+         "</Objects></Dictionary></Profile></Device>"
+         "</Devices><Modules>" +
+         modules + "</Modules></Descriptions></EtherCATInfo>";
 }
 
 TESI_File prepare(const test::TempFolder& dir, const std::string& xml) {
@@ -106,26 +111,32 @@ TEST(EsiRobustnessTest, ExponentialRecordsStayBounded) {
 TEST(EsiRobustnessTest, CountsNoDeviceHasGiveNothing) {
   test::TempFolder dir;
   const std::string types =
-      dataType("HUGE", "<BaseType>UINT</BaseType><ArrayInfo><LBound>0</LBound>"
-                       "<Elements>65536</Elements></ArrayInfo>") +
-      dataType("NEGATIVE", "<BaseType>UINT</BaseType><ArrayInfo><LBound>2147483647</LBound>"
-                           "<Elements>-5</Elements></ArrayInfo>") +
-      dataType("LARGEST", "<BaseType>UINT</BaseType><ArrayInfo><LBound>2147483647</LBound>"
-                          "<Elements>65535</Elements></ArrayInfo>");
+      dataType("HUGE",
+               "<BaseType>UINT</BaseType><ArrayInfo><LBound>0</LBound>"
+               "<Elements>65536</Elements></ArrayInfo>") +
+      dataType("NEGATIVE",
+               "<BaseType>UINT</BaseType><ArrayInfo><LBound>2147483647</LBound>"
+               "<Elements>-5</Elements></ArrayInfo>") +
+      dataType("LARGEST",
+               "<BaseType>UINT</BaseType><ArrayInfo><LBound>2147483647</LBound>"
+               "<Elements>65535</Elements></ArrayInfo>");
   const std::string module =
       "<Module><Type ModuleIdent=\"#x1\"/><Name>M</Name><TxPdo Sm=\"3\"><Index>#x1A00</Index>"
       "<Entry><Index>#x6000</Index><BitLen>8</BitLen></Entry></TxPdo></Module>";
   const std::string slots =
       "<Slots SlotPdoIncrement=\"2147483647\" SlotIndexIncrement=\"#x7FFFFFFF\">"
-      "<Slot MaxInstances=\"70000\"><Name>Too many</Name><ModuleIdent Default=\"1\">#x1</ModuleIdent></Slot>"
+      "<Slot MaxInstances=\"70000\"><Name>Too many</Name><ModuleIdent "
+      "Default=\"1\">#x1</ModuleIdent></Slot>"
       "<Slot MaxInstances=\"-3\"><Name>Negative</Name></Slot>"
-      "<Slot MaxInstances=\"65000\"><Name>Many</Name><ModuleIdent Default=\"1\">#x1</ModuleIdent></Slot>"
+      "<Slot MaxInstances=\"65000\"><Name>Many</Name><ModuleIdent "
+      "Default=\"1\">#x1</ModuleIdent></Slot>"
       "<Slot MaxInstances=\"1000\"><Name>Beyond the total</Name></Slot>"
       "<Slot MaxInstances=\"2\"><Name>Last</Name></Slot></Slots>";
-  const TESI_File slave = prepare(
-      dir, device(types, object("#x2000", "HUGE") + object("#x2001", "NEGATIVE") +
-                             object("#x2002", "LARGEST", ""),
-                  slots, module));
+  const TESI_File slave =
+      prepare(dir, device(types,
+                          object("#x2000", "HUGE") + object("#x2001", "NEGATIVE") +
+                              object("#x2002", "LARGEST", ""),
+                          slots, module));
   // Only the largest array expands; its sub-indexes pass 2147483647 without overflowing.
   ASSERT_EQ(slave.COE_Objects_List.size(), 65535u);
   EXPECT_EQ(slave.COE_Objects_List[65534].SubIndex, "2147549181");
@@ -166,8 +177,10 @@ TEST(EsiRobustnessTest, LargeAndDeeplyNestedFilesDecode) {
 
   // 200000 nested elements inside a device.
   std::string deep = "<EtherCATInfo><Descriptions><Devices><Device><Name>Deep</Name>";
-  for (int k = 0; k < 200000; ++k) deep += "<a>";
-  for (int k = 0; k < 200000; ++k) deep += "</a>";
+  for (int k = 0; k < 200000; ++k)
+    deep += "<a>";
+  for (int k = 0; k < 200000; ++k)
+    deep += "</a>";
   deep += "</Device></Devices></Descriptions></EtherCATInfo>";
   TESI_File nested;
   ASSERT_TRUE(nested.DecodeESI(dir.write("deep.xml", deep), dir.path()));

@@ -80,13 +80,14 @@ TEST(EsiSlotProcessDataTest, CalcNewIndexGivesThePreparedIndexes) {
   for (int device : {0, 1, 2, 3, 4}) {
     const TESI_File prepared = preparedFixture("modular.xml", device);
     TESI_File recomputed = prepared;
-    for (TPD_Def& def : recomputed.PD_In_Slot_List) def.Index = "stale";
+    for (TPD_Def& def : recomputed.PD_In_Slot_List)
+      def.Index = "stale";
     for (TPD_Def& def : recomputed.PD_Out_Slot_List)
-      for (TPD_Entry_Def& e : def.Entry_List) e.Index = "stale";
+      for (TPD_Entry_Def& e : def.Entry_List)
+        e.Index = "stale";
     recomputed.CalcNewIndex();
     EXPECT_EQ(describe(recomputed.PD_In_Slot_List), describe(prepared.PD_In_Slot_List)) << device;
-    EXPECT_EQ(describe(recomputed.PD_Out_Slot_List), describe(prepared.PD_Out_Slot_List))
-        << device;
+    EXPECT_EQ(describe(recomputed.PD_Out_Slot_List), describe(prepared.PD_Out_Slot_List)) << device;
   }
 }
 

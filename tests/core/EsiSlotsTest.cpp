@@ -77,7 +77,7 @@ TEST(EsiSlotsTest, InstanceNumbersRunOverAllSlots) {
   EXPECT_EQ(two.Get_InstanceSlot_Number(), 7);
   struct Case {
     int number, slot, instance;
-  } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {4, 1, 2}, {5, 3, 0},
+  } cases[] = {{0, 0, 0}, {1, 0, 1},  {2, 1, 0},   {4, 1, 2},    {5, 3, 0},
                {6, 4, 0}, {7, -1, 0}, {-1, -1, 0}, {1000, -1, 0}};
   for (const Case& c : cases) {
     int instance = 99;

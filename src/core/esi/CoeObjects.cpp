@@ -43,9 +43,8 @@ void TESI_File::Prepare_COE_Objects() {
 
 void TESI_File::Prepare_COE_Objects_DataType(const TProfile& app_Profile,
                                              const TDicDataType& app_DataType,
-                                             const std::string& Index_,
-                                             const std::string& SubIndex, const std::string& Name,
-                                             const std::string& BitSize,
+                                             const std::string& Index_, const std::string& SubIndex,
+                                             const std::string& Name, const std::string& BitSize,
                                              const std::string& BitOffset,
                                              const std::string& Access) {
   Expansion expansion;
@@ -53,14 +52,10 @@ void TESI_File::Prepare_COE_Objects_DataType(const TProfile& app_Profile,
                                BitOffset, Access, expansion, false);
 }
 
-void TESI_File::Prepare_COE_Objects_DataType(const TProfile& app_Profile,
-                                             const TDicDataType& app_DataType,
-                                             const std::string& Index_,
-                                             const std::string& SubIndex, const std::string& Name,
-                                             const std::string& BitSize,
-                                             const std::string& BitOffset,
-                                             const std::string& Access,
-                                             Expansion& expansion, bool treeTexts) {
+void TESI_File::Prepare_COE_Objects_DataType(
+    const TProfile& app_Profile, const TDicDataType& app_DataType, const std::string& Index_,
+    const std::string& SubIndex, const std::string& Name, const std::string& BitSize,
+    const std::string& BitOffset, const std::string& Access, Expansion& expansion, bool treeTexts) {
   const TDictionary& dictionary = app_Profile.Dictionary;
   const auto add = [&](const std::string& subIndex, const std::string& type,
                        const std::string& bitLength, const std::string& bitOffset) {

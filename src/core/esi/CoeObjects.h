@@ -67,10 +67,10 @@ class TCOE_ObjectList {
   // Appends `count` array elements with the same index, name, type, length and access (texts
   // not copied, as for AppendRef); the sub-index counts up from `firstSubIndex` and the bit
   // offset steps by `step` from `firstOffset`, both written in decimal.
-  void AppendArrayRef(const std::string& Index_, const std::string& Name,
-                      const std::string& Type_, const std::string& BitLength,
-                      const std::string& Access, std::int64_t firstSubIndex,
-                      std::int64_t firstOffset, std::int64_t step, std::size_t count);
+  void AppendArrayRef(const std::string& Index_, const std::string& Name, const std::string& Type_,
+                      const std::string& BitLength, const std::string& Access,
+                      std::int64_t firstSubIndex, std::int64_t firstOffset, std::int64_t step,
+                      std::size_t count);
   // Keeps `owner` (the ESI tree the texts of AppendRef belong to) alive with the list.
   void KeepAlive(std::shared_ptr<const void> owner) { owner_ = std::move(owner); }
   void clear();

@@ -15,7 +15,7 @@ class EsiCache;
 // One row of the device selection: the texts exactly as the ESI file writes them.
 struct TDeviceChoiceRow {
   std::string DeviceName;
-  std::string VendorName;  // the same on every row; empty when the file has no vendor
+  std::string VendorName;   // the same on every row; empty when the file has no vendor
   std::string ProductCode;  // for example #x00001234, unconverted
   std::string RevisionNo;
 };

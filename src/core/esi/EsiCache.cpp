@@ -51,8 +51,8 @@ EsiDecoded EsiCache::get(const std::filesystem::path& file,
   if (error) absolute = file;
   std::filesystem::path origin = std::filesystem::absolute(originPath, error);
   if (error) origin = originPath;
-  const auto key = std::make_pair(absolute.lexically_normal().string(),
-                                  origin.lexically_normal().string());
+  const auto key =
+      std::make_pair(absolute.lexically_normal().string(), origin.lexically_normal().string());
   const Stamp stamp = stampOf(absolute);
   {
     const std::lock_guard<std::mutex> lock(mutex_);

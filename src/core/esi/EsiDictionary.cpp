@@ -11,17 +11,7 @@ using esi_read::is;
 using esi_read::localised;
 using esi_read::text;
 
-namespace {
-
-// Walks the element children of `element` (comments and text are not elements).
-template <typename Visit>
-void forEachChild(pugi::xml_node element, Visit visit) {
-  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element) visit(child, child.name());
-  }
-}
-
-}  // namespace
+using esi_read::forEachChild;
 
 bool TFlags::Decode_Flags(pugi::xml_node element) {
   forEachChild(element, [this](pugi::xml_node c, const char* n) {
@@ -109,6 +99,9 @@ bool TEnumInfo::Decode_EnumInfo(pugi::xml_node element) {
 }
 
 bool TDicDataType::Decode_DataType(pugi::xml_node element) {
+  // Reused: decoding one list never starts another of the same kind.
+  thread_local std::vector<pugi::xml_node> subItems;
+  subItems.clear();
   forEachChild(element, [this](pugi::xml_node c, const char* n) {
     if (is(n, "Index")) {
       text(c, Index_);
@@ -123,11 +116,12 @@ bool TDicDataType::Decode_DataType(pugi::xml_node element) {
     } else if (is(n, "ArrayInfo")) {
       ArrayInfoList.emplace_back().Decode_ArrayInfo(c);
     } else if (is(n, "SubItem")) {
-      SubItemList.emplace_back().Decode_SubItem(c);
+      subItems.push_back(c);
     } else if (is(n, "EnumInfo")) {
       EnumInfoList.emplace_back().Decode_EnumInfo(c);
     }
   });
+  esi_read::decodeAll(subItems, SubItemList, &TSubItem::Decode_SubItem, true);
   return true;
 }
 
@@ -177,16 +171,24 @@ bool TDictionary::Decode_UnitTypes(pugi::xml_node element) {
 }
 
 bool TDictionary::Decode_DataTypes(pugi::xml_node element) {
-  forEachChild(element, [this](pugi::xml_node c, const char* n) {
-    if (is(n, "DataType")) DataTypes_List.emplace_back().Decode_DataType(c);
+  // Reused: decoding one list never starts another of the same kind.
+  thread_local std::vector<pugi::xml_node> types;
+  types.clear();
+  forEachChild(element, [](pugi::xml_node c, const char* n) {
+    if (is(n, "DataType")) types.push_back(c);
   });
+  esi_read::decodeAll(types, DataTypes_List, &TDicDataType::Decode_DataType, true);
   return true;
 }
 
 bool TDictionary::Decode_Objects(pugi::xml_node element) {
-  forEachChild(element, [this](pugi::xml_node c, const char* n) {
-    if (is(n, "Object")) Objects_List.emplace_back().Decode_Object(c);
+  // Reused: decoding one list never starts another of the same kind.
+  thread_local std::vector<pugi::xml_node> objects;
+  objects.clear();
+  forEachChild(element, [](pugi::xml_node c, const char* n) {
+    if (is(n, "Object")) objects.push_back(c);
   });
+  esi_read::decodeAll(objects, Objects_List, &TDicObject::Decode_Object, true);
   return true;
 }
 

@@ -31,10 +31,14 @@ const TDevice* TESI_File::Device() const {
 
 bool TESI_File::PrepareDevice() {
   if (!Device()) return false;
-  Prepare_Slots();
-  Prepare_ProcessDataLists();
-  Prepare_COE_Objects();
-  Prepare_Init_Command();
+  try {
+    Prepare_Slots();
+    Prepare_ProcessDataLists();
+    Prepare_COE_Objects();
+    Prepare_Init_Command();
+  } catch (const std::exception&) {
+    return false;  // out of memory: the lists stay as far as they were built
+  }
   return true;
 }
 

@@ -17,9 +17,9 @@ class EsiCache;
 
 // Bounds that keep a hostile or broken file from exhausting memory or time. Real devices stay
 // far below them.
-inline constexpr int kMaxEsiCount = 65535;  // instances of a slot, elements of an array
+inline constexpr int kMaxEsiCount = 65535;    // instances of a slot, elements of an array
 inline constexpr int kMaxDataTypeDepth = 64;  // nesting of record data types
-inline constexpr std::size_t kMaxDerivedItems = std::size_t{1} << 18;  // items of a derived list
+inline constexpr std::size_t kMaxDerivedItems = std::size_t{1} << 18;    // items of a derived list
 inline constexpr std::size_t kMaxExpansionSteps = std::size_t{1} << 18;  // record members visited
 
 // One EtherCAT slave of the configuration: the ESI file it comes from, the device of that file
@@ -38,7 +38,7 @@ struct TESI_File {
   std::string NodeAddress;  // as typed by the user
   std::string Mnemonic;     // free description typed by the user
   std::shared_ptr<const TEtherCATInfo> EtherCATInfo;  // the decoded ESI tree
-  TCOE_ObjectList COE_Objects_List;  // ESI side shared, user fields per slave
+  TCOE_ObjectList COE_Objects_List;                   // ESI side shared, user fields per slave
   std::vector<TInitCmdDef> Init_Command_List;
   int SlotPdoIncrement = -1;    // the device's PDO index increment per slot PDO
   int SlotIndexIncrement = -1;  // the device's object index increment per slot PDO
@@ -68,7 +68,7 @@ struct TESI_File {
   const TDevice* Device() const;
   // Builds every derived list for the chosen device: Prepare_Slots, Prepare_ProcessDataLists,
   // Prepare_COE_Objects, Prepare_Init_Command, in this order. False (nothing built) without
-  // a decoded tree or a valid DeviceIndex.
+  // a decoded tree or a valid DeviceIndex, or when memory ran out. Never throws.
   bool PrepareDevice();
 
   // ---- slots ----

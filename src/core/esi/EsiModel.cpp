@@ -1,6 +1,7 @@
 #include "core/esi/EsiModel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 #include "core/esi/EsiRead.h"
@@ -17,8 +18,8 @@ using esi_read::text;
 
 bool TVendor::DecodeVendor(pugi::xml_node element) {
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* n = c.name();
+    if (n[0] == '\0') continue;
     if (is(n, "Id")) {
       text(c, Id);
     } else if (is(n, "Name")) {
@@ -38,8 +39,8 @@ bool TGroup::DecodeGroup(pugi::xml_node element) {
   attribute(element, "SortOrder", SortOrder);
   attribute(element, "ParentGroup", ParentGroup);
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* n = c.name();
+    if (n[0] == '\0') continue;
     if (is(n, "Type")) {
       text(c, GroupType);
     } else if (is(n, "Name")) {
@@ -98,6 +99,8 @@ bool TDescriptions::DecodeDescriptions(pugi::xml_node Descriptions,
           if (g.type() == pugi::node_element) Groups.emplace_back().DecodeGroup(g);
         }
       } else if (is(n, "Devices")) {
+        Devices.reserve(Devices.size() +
+                        static_cast<std::size_t>(std::distance(c.begin(), c.end())));
         for (pugi::xml_node d = c.first_child(); d; d = d.next_sibling()) {
           if (d.type() == pugi::node_element) Devices.emplace_back().DecodeDevice(d);
         }
@@ -136,8 +139,8 @@ bool TEtherCATInfo::DecodeEtherCATInfo(const std::filesystem::path& OriginPath,
     }
   }
   for (pugi::xml_node c = EtherCATInfo.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* n = c.name();
+    if (n[0] == '\0') continue;
     if (is(n, "Vendor")) {
       Vendor.emplace();
       Vendor->DecodeVendor(c);

@@ -5,38 +5,55 @@
 
 namespace quillon {
 
-using esi_read::attribute;
+using esi_read::forEachAttribute;
+using esi_read::forEachChild;
 using esi_read::is;
 using esi_read::localised;
 using esi_read::text;
 
 bool TDataType::Decode_DataType(pugi::xml_node element) {
   text(element, DataType);
-  attribute(element, "DScale", DScale);
-  attribute(element, "SwapData", SwapData);
+  forEachAttribute(element, [this](const char* n, const char* v) {
+    if (is(n, "DScale")) {
+      DScale = v;
+    } else if (is(n, "SwapData")) {
+      SwapData = v;
+    }
+  });
   return true;
 }
 
 bool TEntry::Decode_Entry(pugi::xml_node element) {
-  attribute(element, "Fixed", Fixed);
-  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    const char* n = c.name();
-    if (is(n, "Index")) {
-      text(c, Index_);
-    } else if (is(n, "SubIndex")) {
-      text(c, SubIndex);
-    } else if (is(n, "BitLen")) {
-      text(c, BitLen);
-    } else if (is(n, "Name")) {
-      localised(c, Name);
-    } else if (is(n, "Comment")) {
-      text(c, Comment);
-    } else if (is(n, "DataType")) {
-      DataType = TDataType();
-      DataType.Decode_DataType(c);
+  if (const pugi::xml_attribute fixed = element.attribute("Fixed")) Fixed = fixed.value();
+  forEachChild(element, [this](pugi::xml_node c, const char* n) {
+    switch (n[0]) {
+      case 'I':
+        if (is(n, "Index")) text(c, Index_);
+        break;
+      case 'S':
+        if (is(n, "SubIndex")) text(c, SubIndex);
+        break;
+      case 'B':
+        if (is(n, "BitLen")) text(c, BitLen);
+        break;
+      case 'N':
+        if (is(n, "Name")) localised(c, Name);
+        break;
+      case 'C':
+        if (is(n, "Comment")) text(c, Comment);
+        break;
+      case 'D':
+        if (is(n, "DataType")) {
+          // A new data type each time: what an earlier DataType element set does not stay.
+          DataType.DScale.clear();
+          DataType.SwapData.clear();
+          DataType.Decode_DataType(c);
+        }
+        break;
+      default:
+        break;
     }
-  }
+  });
   return true;
 }
 
@@ -46,26 +63,58 @@ bool TEntry::GetFixed() const {
 
 namespace {
 
-// The attributes and children that device and module PDOs share.
+// An attribute that device and module PDOs share; false for any other name.
 template <typename Pdo>
-void readPdoAttributes(pugi::xml_node element, Pdo& pdo) {
-  attribute(element, "Fixed", pdo.Fixed);
-  attribute(element, "Mandatory", pdo.Mandatory);
-  attribute(element, "Virtual", pdo.Virtual_);
-  attribute(element, "Sm", pdo.Sm);
-  attribute(element, "Su", pdo.Su);
-  attribute(element, "PdoOrder", pdo.PdoOrder);
-  attribute(element, "OSFac", pdo.OSFac);
-  attribute(element, "OSMin", pdo.OSMin);
-  attribute(element, "OSMax", pdo.OSMax);
-  attribute(element, "OSIndexInc", pdo.OSIndexInc);
+bool readPdoAttribute(const char* n, const char* v, Pdo& pdo) {
+  switch (n[0]) {
+    case 'F':
+      if (!is(n, "Fixed")) return false;
+      pdo.Fixed = v;
+      return true;
+    case 'M':
+      if (!is(n, "Mandatory")) return false;
+      pdo.Mandatory = v;
+      return true;
+    case 'V':
+      if (!is(n, "Virtual")) return false;
+      pdo.Virtual_ = v;
+      return true;
+    case 'S':
+      if (is(n, "Sm")) {
+        pdo.Sm = v;
+      } else if (is(n, "Su")) {
+        pdo.Su = v;
+      } else {
+        return false;
+      }
+      return true;
+    case 'P':
+      if (!is(n, "PdoOrder")) return false;
+      pdo.PdoOrder = v;
+      return true;
+    case 'O':
+      if (is(n, "OSFac")) {
+        pdo.OSFac = v;
+      } else if (is(n, "OSMin")) {
+        pdo.OSMin = v;
+      } else if (is(n, "OSMax")) {
+        pdo.OSMax = v;
+      } else if (is(n, "OSIndexInc")) {
+        pdo.OSIndexInc = v;
+      } else {
+        return false;
+      }
+      return true;
+    default:
+      return false;
+  }
 }
 
-// Index, Name, ExcludedSm and Entry; returns false for any other name.
+// Index, Name, ExcludedSm and Entry (gathered in `entries`); false for any other name.
 template <typename Pdo>
-bool readPdoChild(pugi::xml_node c, const char* n, Pdo& pdo) {
+bool readPdoChild(pugi::xml_node c, const char* n, Pdo& pdo, std::vector<pugi::xml_node>& entries) {
   if (is(n, "Entry")) {
-    pdo.EntryList.emplace_back().Decode_Entry(c);
+    entries.push_back(c);
   } else if (is(n, "Index")) {
     text(c, pdo.Index_);
   } else if (is(n, "Name")) {
@@ -81,14 +130,16 @@ bool readPdoChild(pugi::xml_node c, const char* n, Pdo& pdo) {
 }  // namespace
 
 bool TDevicePdo::Decode_Pdo(pugi::xml_node element) {
-  readPdoAttributes(element, *this);
-  attribute(element, "OverwrittenByModule", OverwrittenByModule);
-  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    const char* n = c.name();
-    if (readPdoChild(c, n, *this)) continue;
-    if (is(n, "Exclude")) ExcludeList.push_back(text(c));
-  }
+  forEachAttribute(element, [this](const char* n, const char* v) {
+    if (!readPdoAttribute(n, v, *this) && is(n, "OverwrittenByModule")) OverwrittenByModule = v;
+  });
+  // Reused: decoding one list never starts another of the same kind.
+  thread_local std::vector<pugi::xml_node> entries;
+  entries.clear();
+  forEachChild(element, [this](pugi::xml_node c, const char* n) {
+    if (!readPdoChild(c, n, *this, entries) && is(n, "Exclude")) ExcludeList.push_back(text(c));
+  });
+  esi_read::decodeAll(entries, EntryList, &TEntry::Decode_Entry, true);
   return true;
 }
 
@@ -98,21 +149,34 @@ bool TDevicePdo::GetFixed() const {
 
 bool TModuleExclude::DecodeModuleExclude(pugi::xml_node element) {
   text(element, DataType);
-  attribute(element, "DependOnSlot", DependOnSlot);
-  attribute(element, "DependOnSlotGroup", DependOnSlotGroup);
+  forEachAttribute(element, [this](const char* n, const char* v) {
+    if (is(n, "DependOnSlot")) {
+      DependOnSlot = v;
+    } else if (is(n, "DependOnSlotGroup")) {
+      DependOnSlotGroup = v;
+    }
+  });
   return true;
 }
 
 bool TModulePdo::Decode_Pdo(pugi::xml_node element) {
-  readPdoAttributes(element, *this);
-  attribute(element, "SafetyPdoType", SafetyPdoType);
-  attribute(element, "SafetyConnNumber", SafetyConnNumber);
-  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    const char* n = c.name();
-    if (readPdoChild(c, n, *this)) continue;
-    if (is(n, "Exclude")) ExcludeList.emplace_back().DecodeModuleExclude(c);
-  }
+  forEachAttribute(element, [this](const char* n, const char* v) {
+    if (readPdoAttribute(n, v, *this)) return;
+    if (is(n, "SafetyPdoType")) {
+      SafetyPdoType = v;
+    } else if (is(n, "SafetyConnNumber")) {
+      SafetyConnNumber = v;
+    }
+  });
+  // Reused: decoding one list never starts another of the same kind.
+  thread_local std::vector<pugi::xml_node> entries;
+  entries.clear();
+  forEachChild(element, [this](pugi::xml_node c, const char* n) {
+    if (!readPdoChild(c, n, *this, entries) && is(n, "Exclude")) {
+      ExcludeList.emplace_back().DecodeModuleExclude(c);
+    }
+  });
+  esi_read::decodeAll(entries, EntryList, &TEntry::Decode_Entry, true);
   return true;
 }
 

@@ -5,6 +5,7 @@
 namespace quillon {
 
 using esi_read::attribute;
+using esi_read::forEachAttribute;
 using esi_read::is;
 using esi_read::localised;
 using esi_read::text;
@@ -17,8 +18,8 @@ bool TModuleIdent::Decode_ModuleIdent(pugi::xml_node element) {
 
 bool TModuleClass::Decode_ModuleClass(pugi::xml_node element) {
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* n = c.name();
+    if (n[0] == '\0') continue;
     if (is(n, "Class")) {
       text(c, Class_);
     } else if (is(n, "VendorId")) {
@@ -31,17 +32,28 @@ bool TModuleClass::Decode_ModuleClass(pugi::xml_node element) {
 }
 
 bool TSlot::Decode_Slot(pugi::xml_node element) {
-  attribute(element, "SlotGroup", SlotGroup);
-  attribute(element, "MinInstances", MinInstances);
-  attribute(element, "MaxInstances", MaxInstances);
-  attribute(element, "SlotPdoIncrement", SlotPdoIncrement);
-  attribute(element, "SlotGroupPdoIncrement", SlotGroupPdoIncrement);
-  attribute(element, "SlotIndexIncrement", SlotIndexIncrement);
-  attribute(element, "SlotGroupIndexIncrement", SlotGroupIndexIncrement);
-  attribute(element, "TreeView", TreeView);
+  forEachAttribute(element, [this](const char* n, const char* v) {
+    if (is(n, "SlotGroup")) {
+      SlotGroup = v;
+    } else if (is(n, "MinInstances")) {
+      MinInstances = v;
+    } else if (is(n, "MaxInstances")) {
+      MaxInstances = v;
+    } else if (is(n, "SlotPdoIncrement")) {
+      SlotPdoIncrement = v;
+    } else if (is(n, "SlotGroupPdoIncrement")) {
+      SlotGroupPdoIncrement = v;
+    } else if (is(n, "SlotIndexIncrement")) {
+      SlotIndexIncrement = v;
+    } else if (is(n, "SlotGroupIndexIncrement")) {
+      SlotGroupIndexIncrement = v;
+    } else if (is(n, "TreeView")) {
+      TreeView = v;
+    }
+  });
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* n = c.name();
+    if (n[0] == '\0') continue;
     if (is(n, "Name")) {
       localised(c, Name);
     } else if (is(n, "ModuleIdent")) {
@@ -58,7 +70,7 @@ bool TSlot::Decode_Slot(pugi::xml_node element) {
 bool TSlotGroupData::Decode_SlotGroupData(pugi::xml_node element) {
   attribute(element, "SlotGroup", SlotGroup);
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && is(c.name(), "Name")) localised(c, Name);
+    if (is(c.name(), "Name")) localised(c, Name);
   }
   return true;
 }
@@ -73,8 +85,8 @@ bool TModulePdoGroup::Decode_ModulePdoGroup(pugi::xml_node element) {
 
 bool TSlotSelections::Decode_SlotSelections(pugi::xml_node element) {
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* n = c.name();
+    if (n[0] == '\0') continue;
     if (is(n, "Name")) {
       localised(c, Name);
     } else if (is(n, "ModuleIdent")) {
@@ -85,19 +97,32 @@ bool TSlotSelections::Decode_SlotSelections(pugi::xml_node element) {
 }
 
 bool TSlots::Decode_Slots(pugi::xml_node element) {
-  attribute(element, "DownloadModuleIdentList", DownloadModuleIdentList);
-  attribute(element, "DownloadModuleAddressList", DownloadModuleAddressList);
-  attribute(element, "DownloadModuleListTransition", DownloadModuleListTransition);
-  attribute(element, "MaxSlotCount", MaxSlotCount);
-  attribute(element, "MaxSlotGroupCount", MaxSlotGroupCount);
-  attribute(element, "SlotPdoIncrement", SlotPdoIncrement);
-  attribute(element, "SlotGroupPdoIncrement", SlotGroupPdoIncrement);
-  attribute(element, "SlotIndexIncrement", SlotIndexIncrement);
-  attribute(element, "SlotGroupIndexIncrement", SlotGroupIndexIncrement);
-  attribute(element, "IdentifyModuleBy", IdentifyModuleBy);
+  forEachAttribute(element, [this](const char* n, const char* v) {
+    if (is(n, "DownloadModuleIdentList")) {
+      DownloadModuleIdentList = v;
+    } else if (is(n, "DownloadModuleAddressList")) {
+      DownloadModuleAddressList = v;
+    } else if (is(n, "DownloadModuleListTransition")) {
+      DownloadModuleListTransition = v;
+    } else if (is(n, "MaxSlotCount")) {
+      MaxSlotCount = v;
+    } else if (is(n, "MaxSlotGroupCount")) {
+      MaxSlotGroupCount = v;
+    } else if (is(n, "SlotPdoIncrement")) {
+      SlotPdoIncrement = v;
+    } else if (is(n, "SlotGroupPdoIncrement")) {
+      SlotGroupPdoIncrement = v;
+    } else if (is(n, "SlotIndexIncrement")) {
+      SlotIndexIncrement = v;
+    } else if (is(n, "SlotGroupIndexIncrement")) {
+      SlotGroupIndexIncrement = v;
+    } else if (is(n, "IdentifyModuleBy")) {
+      IdentifyModuleBy = v;
+    }
+  });
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* n = c.name();
+    if (n[0] == '\0') continue;
     if (is(n, "Slot")) {
       Slot_List.emplace_back().Decode_Slot(c);
     } else if (is(n, "SlotGroupData")) {

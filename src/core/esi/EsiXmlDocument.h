@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,7 +34,14 @@ class EsiXmlDocument {
   pugi::xml_node topElement(const char* name) const;
 
  private:
-  std::string buffer_;
+  void reset();
+  bool parse(char* data, std::size_t size, pugi::xml_encoding encoding);
+  static bool needsConversion(std::string_view bytes);
+  static pugi::xml_encoding encodingOf(std::string_view bytes);
+
+  // The bytes the DOM was parsed from: the file as read, or converted text.
+  std::unique_ptr<char[]> raw_;
+  std::string text_;
   pugi::xml_document doc_;
 };
 

@@ -131,8 +131,8 @@ void TESI_File::Prepare_ProcessDataLists() {
           const std::int64_t entryDelta =
               increment(SlotIndexIncrement, slot.SlotIndexIncrement, entryCount);
           ++entryCount;
-          list.push_back(slotObject(pdo, static_cast<int>(s), static_cast<int>(k), pdoDelta,
-                                    entryDelta));
+          list.push_back(
+              slotObject(pdo, static_cast<int>(s), static_cast<int>(k), pdoDelta, entryDelta));
         }
       };
       place(module->ModuleTxPdo_List, "3", inPdos, inEntries, PD_In_Slot_List);

@@ -35,8 +35,7 @@ void renumber(std::vector<TPD_Def>& list, const std::vector<TSlot_Def>& slots, i
     const int slotPdoInc = slot ? slot->SlotPdoIncrement : -1;
     const int slotIndexInc = slot ? slot->SlotIndexIncrement : -1;
     def.Index = pd_build::shiftedIndex(
-        def.OrigIndex,
-        pd_build::increment(devicePdoInc, slotPdoInc, static_cast<std::int64_t>(k)));
+        def.OrigIndex, pd_build::increment(devicePdoInc, slotPdoInc, static_cast<std::int64_t>(k)));
     const std::int64_t entryDelta = pd_build::increment(deviceIndexInc, slotIndexInc, withEntries);
     for (TPD_Entry_Def& entry : def.Entry_List)
       entry.Index = pd_build::shiftedIndex(entry.OrigIndex, entryDelta);

@@ -14,7 +14,7 @@ struct TModuleForSlot {
   std::string ModuleIdent;  // the module placed here; empty when the instance is empty
   std::string ModuleClass;  // that module's class
   std::string Name;         // that module's display name
-  std::string ModuleName;   // the instance's own name: the slot's name, with "_k" when it has several
+  std::string ModuleName;   // the instance's own name: the slot's name ("_k" added if several)
 };
 
 // One slot of a slave model.

@@ -332,6 +332,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5425, "Move Up EtherCAT Slave of one Row"},
     {5426, "Move Down"},
     {5427, "Move Down EtherCAT Slave of one Row"},
+    {5428, "Error! The EtherCAT Master configuration could not be saved: "},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},

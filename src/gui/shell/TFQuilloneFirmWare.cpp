@@ -22,6 +22,10 @@
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
+#include "gui/ethercat/TFEtherCATMaster.h"
+#include "gui/ethercat/TFEtherCATMaster_PDO_Map_Insert.h"
+#include "gui/ethercat/TFEtherCATMaster_PDO_Mapping.h"
+#include "gui/ethercat/TFEtherCATMaster_Slots.h"
 #include "gui/parameters/TFParGen.h"
 #include "gui/profinet/ProfinetXml.h"
 #include "gui/profinet/TFProfinetFileName.h"
@@ -210,10 +214,11 @@ void TFQuilloneFirmWare::Change_Language() {
   windows_->boot->Set_Lang();
   windows_->parGen->Set_Lang();
   windows_->profinetFileName->Set_Lang();
-  // TFEtherCATMaster comes here.
+  windows_->etherCATMaster->Set_Lang();
   windows_->selectDev->Set_Lang();
-  // Then TFEtherCATMaster_Slots, TFEtherCATMaster_PDO_Mapping and
-  // TFEtherCATMaster_PDO_Map_Insert.
+  windows_->slotsDialog->Set_Lang();
+  windows_->pdoMapping->Set_Lang();
+  windows_->pdoMapInsert->Set_Lang();
 }
 
 void TFQuilloneFirmWare::updateTimerState() {
@@ -242,6 +247,8 @@ void TFQuilloneFirmWare::Btn_Click(QObject* sender) {
     services_.prompts.error(this, toQ(state_.msg(18)));
   } else if (sender == Btn_Prm_Gen) {
     if (windows_) windows_->parGen->showModal();  // its effect is the file it writes
+  } else if (sender == Btn_EtherCAT_Set_Access) {
+    if (windows_) windows_->etherCATMaster->showModal();  // its effect is the file it writes
   } else if (sender == Btn_PROFINET_XML) {
     PROFINET_XML();
   } else if (sender == Btn_CreateBin) {

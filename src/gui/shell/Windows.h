@@ -19,6 +19,10 @@ class TFParGen;
 class TFBoot;
 class TFProfinetFileName;
 class TFEtherCATMaster_SelectDev;
+class TFEtherCATMaster;
+class TFEtherCATMaster_Slots;
+class TFEtherCATMaster_PDO_Mapping;
+class TFEtherCATMaster_PDO_Map_Insert;
 
 // Every window of the program, created once at start in a fixed order and kept for the whole
 // run: the main window first (its creation builds the application state the others read),
@@ -40,6 +44,10 @@ class Windows {
   TFBoot* boot = nullptr;
   TFProfinetFileName* profinetFileName = nullptr;
   TFEtherCATMaster_SelectDev* selectDev = nullptr;
+  TFEtherCATMaster* etherCATMaster = nullptr;
+  TFEtherCATMaster_Slots* slotsDialog = nullptr;
+  TFEtherCATMaster_PDO_Mapping* pdoMapping = nullptr;
+  TFEtherCATMaster_PDO_Map_Insert* pdoMapInsert = nullptr;
 };
 
 }  // namespace quillon::gui

@@ -28,6 +28,12 @@ class ScriptedPrompts final : public Prompts {
     QString filter;
   };
   SaveDialog lastSave;
+  // What the last open dialog was opened with.
+  struct OpenDialog {
+    QString startFolder;
+    QString filter;
+  };
+  OpenDialog lastOpen;
 
   void error(QWidget*, const QString& text) override { shown.push_back({"error", text}); }
   void warning(QWidget*, const QString& text) override { shown.push_back({"warning", text}); }
@@ -42,8 +48,10 @@ class ScriptedPrompts final : public Prompts {
     shown.push_back({"yesnocancel", text});
     return next(Answer::Cancel);
   }
-  QString openFile(QWidget*, const QString& title, const QString&, const QString&) override {
+  QString openFile(QWidget*, const QString& title, const QString& startFolder,
+                   const QString& filter) override {
     shown.push_back({"open", title});
+    lastOpen = {startFolder, filter};
     return nextFile();
   }
   QString saveFile(QWidget*, const QString& title, const QString& startFolder,

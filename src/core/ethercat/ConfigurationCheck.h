@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/esi/EsiFile.h"
+#include "core/shell/MessageList.h"
+
+// The checks that guard the EtherCAT master configuration before it is accepted: the user's
+// node addresses and the places of process data and CoE objects in the gateway's exchange
+// array (2000 bytes), and the minimum number of modules of each slot.
+namespace quillon {
+
+// Message indexes of the configuration check, in the order the check meets them.
+inline constexpr int kMsgNodeAddressRange = 5405;         // slave row
+inline constexpr int kMsgInputPositionRange = 5406;       // slave row, input row, 1999
+inline constexpr int kMsgInputStartBitRange = 5407;       // slave row, input row
+inline constexpr int kMsgInputSlotPositionRange = 5408;   // the same for slot objects
+inline constexpr int kMsgInputSlotStartBitRange = 5409;   //
+inline constexpr int kMsgOutputPositionRange = 5410;      // slave row, output row, 1999
+inline constexpr int kMsgOutputStartBitRange = 5411;      // slave row, output row
+inline constexpr int kMsgOutputSlotPositionRange = 5412;  // the same for slot objects
+inline constexpr int kMsgOutputSlotStartBitRange = 5413;  //
+inline constexpr int kMsgCoePositionReadRange = 5414;     // slave row, object row, 1999
+inline constexpr int kMsgCoeBitReadRange = 5415;          // slave row, object row
+inline constexpr int kMsgCoeTimeReadRange = 5416;         // slave row, object row
+inline constexpr int kMsgCoePositionWriteRange = 5417;    // slave row, object row, 1999
+inline constexpr int kMsgCoeBitWriteRange = 5418;         // slave row, object row
+inline constexpr int kMsgCoeTimeWriteRange = 5419;        // slave row, object row
+
+// The last byte of the gateway's exchange array.
+inline constexpr int kExchangeArrayLastByte = 1999;
+
+// The first value the configuration check refused: a message of the list and the numbers
+// that go into its %d placeholders, in order.
+struct ConfigurationCheckFailure {
+  int message = 0;
+  std::vector<int> values;
+
+  // The message in the list's language with its placeholders filled in order. Placeholders
+  // beyond the values stay as they are; values beyond the placeholders are not shown.
+  std::string text(const MessageList& messages) const;
+  bool operator==(const ConfigurationCheckFailure&) const = default;
+};
+
+// Checks every enabled slave of `DevList` in order (slave row = position + 1): node address
+// 0 to 65535; every process data entry's position 0 to 1999 and start bit 0 to 7, rows
+// counted as the editor's grids show them (device objects, then slot objects); every enabled
+// CoE object (row = position + 1, disabled ones counted) by its access: read side for "RO" and
+// "RW" (position 0 to 1999, start bit 0 to 7, time 0 to 1000000000 ms), write side for "WO"
+// and "RW" (position, start bit 0 to 8, time). A text that is not an integer counts as -1.
+// Nothing when the configuration may be saved.
+std::optional<ConfigurationCheckFailure> Check_Configuration(const std::vector<TESI_File>& DevList);
+
+// The slot editor's check: a slot holding fewer modules than its MinInstances.
+struct SlotCheckFailure {
+  int minInstances = 0;
+
+  // "Error!! the Minimun Modules selected mus be " and the minimum (not a message of the
+  // list: the text is the same in every language).
+  std::string text() const;
+  bool operator==(const SlotCheckFailure&) const = default;
+};
+
+// The first slot of `slots` in which fewer instances hold a module (a module Name that is not
+// empty) than its MinInstances; nothing when every slot has enough.
+std::optional<SlotCheckFailure> Check_Conf(const std::vector<TSlot_Def>& slots);
+
+}  // namespace quillon

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/esi/DeviceChoice.h"
+#include "core/esi/EsiFile.h"
+
+// The slave list operations of the EtherCAT master editor: adding a slave from an ESI file
+// (copied with its module description files into the project's ESI_Files folder), removing
+// one, and moving one up or down. The window asks and shows; the rules are here.
+namespace quillon {
+
+// "Error!! File Malformed or No All Reference Files Found": shown as an error when an ESI file
+// picked from another folder cannot be read, or names module description files that are not
+// beside it.
+inline constexpr int kMsgEsiFileMalformed = 5420;
+
+// Copies the module description files that the ESI file `esiFile` names in its InfoReference
+// elements into `esiFolder`, each at the same relative place it has beside the ESI file
+// ("Modules\Coupler.xml" goes to esiFolder/Modules/Coupler.xml, sub-folders created),
+// replacing files of the same name. False when `esiFile` is missing or is not XML, when a
+// referenced file is missing, when a reference is absolute or climbs out of its folder with
+// ".." (nothing is ever written outside `esiFolder`), or when a copy fails; every reference
+// that can be copied is copied. A file without the root EtherCATInfo names none: true.
+bool CopyInfoReferenceFile(const std::filesystem::path& esiFile,
+                           const std::filesystem::path& esiFolder);
+
+// What adding a slave came to.
+struct AddSlaveResult {
+  enum class Outcome {
+    Added,    // the slave is the last one of the list
+    Refused,  // show `message` as an error; nothing was added
+    Ignored,  // nothing was added, and nothing is shown
+  };
+  Outcome outcome = Outcome::Ignored;
+  int message = 0;     // kMsgEsiFileMalformed when refused
+  std::string detail;  // what went wrong, for the command line (English, not for the window)
+  int index = -1;      // the position of the new slave in the list when added
+
+  bool added() const { return outcome == Outcome::Added; }
+};
+
+// Adds a slave from the ESI file `chosenFile` to the end of `DevList`, as "Add" does:
+//  - from a folder other than `esiFolder` (the project's ESI_Files), the file is copied into
+//    `esiFolder` under its own name, replacing a file of that name, and so are the module
+//    description files it names (CopyInfoReferenceFile); when a copy fails or a referenced
+//    file is missing, the slave is refused with kMsgEsiFileMalformed (the ESI copy stays);
+//  - from `esiFolder` itself nothing is copied or checked;
+//  - the file (the copy) is decoded with module files looked for beside `chosenFile`; a file
+//    that does not decode or describes no device is ignored;
+//  - a file with several devices asks `choose`; no choice (or one out of range) is ignored;
+//  - the slave is prepared and appended, enabled, with empty node address and description.
+// The same file and device may be added any number of times.
+AddSlaveResult Add_EtherCAT_Slave(std::vector<TESI_File>& DevList,
+                                  const std::filesystem::path& chosenFile,
+                                  const std::filesystem::path& esiFolder,
+                                  const DeviceChooser& choose, EsiCache* cache = nullptr);
+
+// Removes the slave at `index`; false (nothing changes) when there is none. The ESI files stay
+// in ESI_Files.
+bool Remove_EtherCAT_Slave(std::vector<TESI_File>& DevList, int index);
+
+// Moves the slave at `index` one place towards the start (Up) or the end (Down); false, with
+// nothing changed, for the first (last) slave or an index without a slave. After a move the
+// slave is at index - 1 (index + 1).
+bool EtherCAT_Slave_Move_Up(std::vector<TESI_File>& DevList, int index);
+bool EtherCAT_Slave_Move_Down(std::vector<TESI_File>& DevList, int index);
+
+}  // namespace quillon

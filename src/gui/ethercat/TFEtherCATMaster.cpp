@@ -1,0 +1,475 @@
+#include "gui/ethercat/TFEtherCATMaster.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/ethercat/ConfigurationCheck.h"
+#include "core/ethercat/ConfigurationDocument.h"
+#include "core/ethercat/EtherCatEditorOps.h"
+#include "core/ethercat/PdoMapping.h"
+#include "core/ethercat/SlotEditor.h"
+#include "core/shell/AppState.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Services.h"
+#include "gui/esi/TFEtherCATMaster_SelectDev.h"
+#include "gui/ethercat/EtherCATGridModels.h"
+#include "gui/ethercat/TFEtherCATMaster_PDO_Mapping.h"
+#include "gui/ethercat/TFEtherCATMaster_Slots.h"
+
+namespace quillon::gui {
+
+namespace {
+
+constexpr int kMsgNoSlots = 5422;
+constexpr int kMsgSelectSlave = 5423;
+constexpr int kMsgRemoveSlave = 5421;
+// Shown when EtherCAT_Master.xml cannot be written, followed by the reason.
+constexpr int kMsgSaveFailed = 5428;
+
+// Fills `hints` with messages first..last, in order, after emptying it.
+void fillHints(std::vector<std::string>& hints, const AppState& state, int first, int last) {
+  hints.clear();
+  for (int m = first; m <= last; ++m)
+    hints.push_back(state.msg(m));
+}
+
+// The busy cursor while a long operation (decoding large ESI files) runs; lifted while a
+// dialog asks the user something in between.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+  template <typename Ask>
+  auto pause(Ask ask) {
+    QApplication::restoreOverrideCursor();
+    auto answer = ask();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return answer;
+  }
+};
+
+QPushButton* button(QWidget* parent, const char* name) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  b->setMinimumWidth(110);
+  return b;
+}
+
+QLabel* title(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+EditGrid* editGrid(QWidget* parent, const char* name) {
+  auto* grid = new EditGrid(parent);
+  grid->setObjectName(QString::fromLatin1(name));
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+  return grid;
+}
+
+}  // namespace
+
+TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget* parent)
+    : DialogFrame(state, services, parent) {
+  setObjectName(QStringLiteral("FEtherCATMaster"));
+  deviceModel_ = new DeviceGridModel(state, DevList, ECATM_Dev, this);
+  inputModel_ = new ProcessDataModel(state, true, DevList, ECATM_PD_In, this);
+  outputModel_ = new ProcessDataModel(state, false, DevList, ECATM_PD_Out, this);
+  coeModel_ = new CoeObjectModel(state, DevList, ECATM_CoE, this);
+
+  // The device list: title, grid and the buttons beside it.
+  auto* devices = new QWidget();
+  devices->setObjectName(QStringLiteral("P_Devices"));
+  LEtherCATMaster_Device_List_Title = title(devices, "LEtherCATMaster_Device_List_Title");
+  EtherCAT_Devices = editGrid(devices, "EtherCAT_Devices");
+  EtherCAT_Devices->setModel(deviceModel_);
+  EtherCAT_Devices->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // A double click opens the slots; typing or F2 edits a cell.
+  EtherCAT_Devices->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed |
+                                    QAbstractItemView::SelectedClicked);
+  Btn_Add_EtherCAT_Slave = button(devices, "Btn_Add_EtherCAT_Slave");
+  Btn_Delete_EtherCAT_Slave = button(devices, "Btn_Delete_EtherCAT_Slave");
+  Btn_Slots_Conf_EtherCAT_Slave = button(devices, "Btn_Slots_Conf_EtherCAT_Slave");
+  Btn_PDO_Mapping_EtherCAT_Slave = button(devices, "Btn_PDO_Mapping_EtherCAT_Slave");
+  Btn_Move_Up = button(devices, "Btn_Move_Up");
+  Btn_Move_Down = button(devices, "Btn_Move_Down");
+  auto* deviceLayout = new QVBoxLayout(devices);
+  deviceLayout->setContentsMargins(0, 0, 0, 0);
+  deviceLayout->setSpacing(2);
+  deviceLayout->addWidget(LEtherCATMaster_Device_List_Title);
+  auto* deviceRow = new QHBoxLayout();
+  deviceRow->addWidget(EtherCAT_Devices, 1);
+  auto* buttons = new QVBoxLayout();
+  for (QPushButton* b : {Btn_Add_EtherCAT_Slave, Btn_Delete_EtherCAT_Slave,
+                         Btn_Slots_Conf_EtherCAT_Slave, Btn_PDO_Mapping_EtherCAT_Slave})
+    buttons->addWidget(b);
+  buttons->addSpacing(10);
+  buttons->addWidget(Btn_Move_Up);
+  buttons->addWidget(Btn_Move_Down);
+  buttons->addStretch(1);
+  deviceRow->addLayout(buttons);
+  deviceLayout->addLayout(deviceRow, 1);
+
+  // Process data and CoE objects of the selected slave.
+  PC_EtherCATMaster_PD_COE = new QTabWidget();
+  PC_EtherCATMaster_PD_COE->setObjectName(QStringLiteral("PC_EtherCATMaster_PD_COE"));
+  TS_EtherCATMaster_Process_Data = new QWidget();
+  TS_EtherCATMaster_Process_Data->setObjectName(QStringLiteral("TS_EtherCATMaster_Process_Data"));
+  LEtherCATMaster_Process_Data_Title =
+      title(TS_EtherCATMaster_Process_Data, "LEtherCATMaster_Process_Data_Title");
+  PC_EtherCATMaster_Process_Data = new QTabWidget(TS_EtherCATMaster_Process_Data);
+  PC_EtherCATMaster_Process_Data->setObjectName(QStringLiteral("PC_EtherCATMaster_Process_Data"));
+  const auto gridPage = [](const char* name, EditGrid* grid) {
+    auto* page = new QWidget();
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(grid);
+    return page;
+  };
+  ACG_EtherCATM_PD_Input = editGrid(nullptr, "ACG_EtherCATM_PD_Input");
+  ACG_EtherCATM_PD_Input->setModel(inputModel_);
+  ACG_EtherCATM_PD_Output = editGrid(nullptr, "ACG_EtherCATM_PD_Output");
+  ACG_EtherCATM_PD_Output->setModel(outputModel_);
+  TS_EtherCATMaster_Process_Data_Input =
+      gridPage("TS_EtherCATMaster_Process_Data_Input", ACG_EtherCATM_PD_Input);
+  TS_EtherCATMaster_Process_Data_Output =
+      gridPage("TS_EtherCATMaster_Process_Data_Output", ACG_EtherCATM_PD_Output);
+  PC_EtherCATMaster_Process_Data->addTab(TS_EtherCATMaster_Process_Data_Input, QString());
+  PC_EtherCATMaster_Process_Data->addTab(TS_EtherCATMaster_Process_Data_Output, QString());
+  auto* pdLayout = new QVBoxLayout(TS_EtherCATMaster_Process_Data);
+  pdLayout->setContentsMargins(4, 4, 4, 4);
+  pdLayout->addWidget(LEtherCATMaster_Process_Data_Title);
+  pdLayout->addWidget(PC_EtherCATMaster_Process_Data, 1);
+
+  TS_EtherCATMaster_COE_Object = new QWidget();
+  TS_EtherCATMaster_COE_Object->setObjectName(QStringLiteral("TS_EtherCATMaster_COE_Object"));
+  LEtherCATMaster_COE_Object_Title =
+      title(TS_EtherCATMaster_COE_Object, "LEtherCATMaster_COE_Object_Title");
+  ACG_EtherCATM_COE_Object = editGrid(TS_EtherCATMaster_COE_Object, "ACG_EtherCATM_COE_Object");
+  ACG_EtherCATM_COE_Object->setModel(coeModel_);
+  auto* coeLayout = new QVBoxLayout(TS_EtherCATMaster_COE_Object);
+  coeLayout->setContentsMargins(4, 4, 4, 4);
+  coeLayout->addWidget(LEtherCATMaster_COE_Object_Title);
+  coeLayout->addWidget(ACG_EtherCATM_COE_Object, 1);
+  PC_EtherCATMaster_PD_COE->addTab(TS_EtherCATMaster_Process_Data, QString());
+  PC_EtherCATMaster_PD_COE->addTab(TS_EtherCATMaster_COE_Object, QString());
+
+  Splitter1 = new QSplitter(Qt::Vertical, body());
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setChildrenCollapsible(false);
+  Splitter1->addWidget(devices);
+  Splitter1->addWidget(PC_EtherCATMaster_PD_COE);
+  Splitter1->setSizes({210, 340});
+  auto* layout = new QVBoxLayout(body());
+  layout->setContentsMargins(8, 2, 8, 2);
+  layout->addWidget(Splitter1);
+
+  setUpGrids();
+
+  connect(EtherCAT_Devices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] {
+            Show_ProcessData();
+            Show_CoE();
+            Show_Button();
+          });
+  connect(EtherCAT_Devices, &QTableView::doubleClicked, this, [this] { Slots_Config(); });
+  connect(Btn_Add_EtherCAT_Slave, &QPushButton::clicked, this,
+          &TFEtherCATMaster::Add_EtherCAT_Slave);
+  connect(Btn_Delete_EtherCAT_Slave, &QPushButton::clicked, this,
+          &TFEtherCATMaster::Remove_EtherCAT_Slave);
+  connect(Btn_Slots_Conf_EtherCAT_Slave, &QPushButton::clicked, this,
+          &TFEtherCATMaster::Slots_Config);
+  connect(Btn_PDO_Mapping_EtherCAT_Slave, &QPushButton::clicked, this,
+          &TFEtherCATMaster::PDO_Mapping_Config);
+  connect(Btn_Move_Up, &QPushButton::clicked, this, &TFEtherCATMaster::EtherCAT_Slave_Move_Up);
+  connect(Btn_Move_Down, &QPushButton::clicked, this, &TFEtherCATMaster::EtherCAT_Slave_Move_Down);
+  connect(Btn_OK, &QPushButton::clicked, this, &TFEtherCATMaster::Btn_OKClick);
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* now) { focusChanged(now); });
+
+  setFixedClientSize(kClientWidth, kClientHeight);
+  PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
+  PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Input);
+  Set_Lang();
+  Show_Data();
+}
+
+TFEtherCATMaster::~TFEtherCATMaster() = default;
+
+void TFEtherCATMaster::setUpGrids() {
+  for (QTableView* grid : {static_cast<QTableView*>(EtherCAT_Devices),
+                           static_cast<QTableView*>(ACG_EtherCATM_PD_Input),
+                           static_cast<QTableView*>(ACG_EtherCATM_PD_Output),
+                           static_cast<QTableView*>(ACG_EtherCATM_COE_Object)}) {
+    setUpEditorGrid(*grid, state_);
+    grid->horizontalHeader()->setStretchLastSection(true);
+  }
+  const auto widths = [](QTableView* grid, std::initializer_list<int> columns) {
+    int c = 0;
+    for (const int width : columns)
+      grid->setColumnWidth(c++, width);
+  };
+  widths(EtherCAT_Devices, {30, 50, 260, 170, 100, 110, 90});
+  widths(ACG_EtherCATM_PD_Input, {40, 40, 420, 80, 60, 70, 70});
+  widths(ACG_EtherCATM_PD_Output, {40, 40, 420, 80, 60, 70, 70});
+  widths(ACG_EtherCATM_COE_Object,
+         {45, 50, 60, 60, 200, 65, 50, 65, 70, 65, 65, 70, 70, 60, 60, 65});
+}
+
+void TFEtherCATMaster::setDialogs(TFEtherCATMaster_SelectDev* selectDev,
+                                  TFEtherCATMaster_Slots* slotEditor,
+                                  TFEtherCATMaster_PDO_Mapping* pdoMapping) {
+  selectDev_ = selectDev;
+  slots_ = slotEditor;
+  pdoMapping_ = pdoMapping;
+}
+
+void TFEtherCATMaster::Set_Lang() {
+  const AppState& s = state_;
+  setWindowTitle(toQ(s.msg(5300)));
+  L_SW_Desc->setText(toQ(s.msg(5301)));
+  LEtherCATMaster_Device_List_Title->setText(toQ(s.msg(5302)));
+  PC_EtherCATMaster_PD_COE->setTabText(0, toQ(s.msg(5303)));
+  PC_EtherCATMaster_PD_COE->setTabText(1, toQ(s.msg(5304)));
+  LEtherCATMaster_Process_Data_Title->setText(toQ(s.msg(5305)));
+  LEtherCATMaster_COE_Object_Title->setText(toQ(s.msg(5306)));
+  PC_EtherCATMaster_Process_Data->setTabText(0, toQ(s.msg(5307)));
+  PC_EtherCATMaster_Process_Data->setTabText(1, toQ(s.msg(5308)));
+  Btn_Add_EtherCAT_Slave->setText(toQ(s.msg(5309)));
+  Btn_Add_EtherCAT_Slave->setToolTip(toQ(s.msg(5310)));
+  Btn_Delete_EtherCAT_Slave->setText(toQ(s.msg(5311)));
+  Btn_Delete_EtherCAT_Slave->setToolTip(toQ(s.msg(5312)));
+  Btn_Slots_Conf_EtherCAT_Slave->setText(toQ(s.msg(5313)));
+  Btn_Slots_Conf_EtherCAT_Slave->setToolTip(toQ(s.msg(5314)));
+  Btn_OK->setText(toQ(s.msg(5315)));
+  Btn_OK->setToolTip(toQ(s.msg(5316)));
+  Btn_Cancel->setText(toQ(s.msg(5317)));
+  Btn_Cancel->setToolTip(toQ(s.msg(5318)));
+  Btn_Move_Up->setText(toQ(s.msg(5424)));
+  Btn_Move_Up->setToolTip(toQ(s.msg(5425)));
+  Btn_Move_Down->setText(toQ(s.msg(5426)));
+  Btn_Move_Down->setToolTip(toQ(s.msg(5427)));
+  Btn_PDO_Mapping_EtherCAT_Slave->setText(QStringLiteral("PDO Map"));
+  // Each hint list is emptied and filled again, so hints follow the language in use.
+  fillHints(ECATM_Dev, s, 5335, 5341);
+  fillHints(ECATM_PD_In, s, 5350, 5356);
+  fillHints(ECATM_PD_Out, s, 5365, 5371);
+  fillHints(ECATM_CoE, s, 5389, 5404);
+  for (HintedTableModel* model :
+       {static_cast<HintedTableModel*>(deviceModel_), static_cast<HintedTableModel*>(inputModel_),
+        static_cast<HintedTableModel*>(outputModel_), static_cast<HintedTableModel*>(coeModel_)})
+    model->languageChanged();
+}
+
+void TFEtherCATMaster::FormShow() {
+  std::error_code error;
+  std::filesystem::create_directories(state_.files.ESI_Files, error);
+  Ind_Server = -1;
+  BusyCursor busy;
+  DevList.clear();  // Clear_Configuration
+  DevList = Load_Configuration(state_.files.EtherCAT_Master, state_.files.ESI_Files, &esiCache);
+  Show_Devices();
+  selectSlave(0);
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
+}
+
+int TFEtherCATMaster::selectedSlave() const {
+  const int row = EtherCAT_Devices->currentIndex().row();
+  return row >= 0 && static_cast<std::size_t>(row) < DevList.size() ? row : -1;
+}
+
+void TFEtherCATMaster::selectSlave(int slave) {
+  const int rows = deviceModel_->rowCount();
+  const int row = std::clamp(slave, 0, rows - 1);
+  const int column = std::max(EtherCAT_Devices->currentIndex().column(), 0);
+  EtherCAT_Devices->setCurrentIndex(deviceModel_->index(row, column));
+}
+
+void TFEtherCATMaster::Show_Data() {
+  const int row = EtherCAT_Devices->currentIndex().row();
+  Show_Devices();
+  selectSlave(row);
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
+}
+
+void TFEtherCATMaster::Show_Devices() {
+  deviceModel_->refresh();
+}
+
+void TFEtherCATMaster::Show_ProcessData() {
+  const int slave = selectedSlave();
+  inputModel_->showSlave(slave);
+  outputModel_->showSlave(slave);
+  const TESI_File* shown = slave >= 0 ? &DevList[static_cast<std::size_t>(slave)] : nullptr;
+  const bool inputs = shown && shown->GetPDInputEntryNum(true) > 0;
+  const bool outputs = shown && shown->GetPDOutputEntryNum(true) > 0;
+  PC_EtherCATMaster_Process_Data->setTabVisible(0, inputs);
+  PC_EtherCATMaster_Process_Data->setTabVisible(1, outputs);
+}
+
+void TFEtherCATMaster::Show_CoE() {
+  coeModel_->showSlave(selectedSlave());
+}
+
+void TFEtherCATMaster::Show_Button() {
+  const int slave = selectedSlave();
+  Btn_Slots_Conf_EtherCAT_Slave->setEnabled(
+      slave >= 0 && !DevList[static_cast<std::size_t>(slave)].Slots_List.empty());
+}
+
+void TFEtherCATMaster::Add_EtherCAT_Slave() {
+  commitOpenEditors();
+  const QString chosen = services_.prompts.openFile(this, QString(), toQ(state_.files.ESI_Files),
+                                                    QStringLiteral("ESI File (*.xml)|*.xml"));
+  if (chosen.isEmpty()) return;
+  AddSlaveResult result;
+  {
+    // A multi-megabyte file takes a moment to decode.
+    BusyCursor busy;
+    const DeviceChooser choose = [this, &busy](const std::vector<TDeviceChoiceRow>& rows) {
+      return busy.pause([&] { return selectDev_ ? selectDev_->ChooseDevice(rows) : -1; });
+    };
+    result = quillon::Add_EtherCAT_Slave(DevList, toPath(chosen), state_.files.ESI_Files, choose,
+                                         &esiCache);
+  }
+  if (result.outcome == AddSlaveResult::Outcome::Refused) {
+    services_.prompts.error(this, toQ(state_.msg(result.message)));
+    return;
+  }
+  if (!result.added()) return;
+  Show_Devices();
+  selectSlave(result.index);  // the new slave is the one the user works on next
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
+}
+
+void TFEtherCATMaster::Remove_EtherCAT_Slave() {
+  commitOpenEditors();
+  const int slave = selectedSlave();
+  if (slave >= 0 && services_.prompts.confirmYesNoCancel(this, toQ(state_.msg(kMsgRemoveSlave))) ==
+                        Prompts::Answer::Yes) {
+    quillon::Remove_EtherCAT_Slave(DevList, slave);
+  }
+  Show_Data();
+}
+
+void TFEtherCATMaster::EtherCAT_Slave_Move_Up() {
+  commitOpenEditors();
+  const int slave = selectedSlave();
+  if (!quillon::EtherCAT_Slave_Move_Up(DevList, slave)) return;
+  Show_Devices();
+  selectSlave(slave - 1);  // the selection follows the moved slave
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
+}
+
+void TFEtherCATMaster::EtherCAT_Slave_Move_Down() {
+  commitOpenEditors();
+  const int slave = selectedSlave();
+  if (!quillon::EtherCAT_Slave_Move_Down(DevList, slave)) return;
+  Show_Devices();
+  selectSlave(slave + 1);
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
+}
+
+void TFEtherCATMaster::PDO_Mapping_Config() {
+  const int slave = selectedSlave();
+  if (slave < 0) {
+    services_.prompts.warning(this, toQ(state_.msg(kMsgSelectSlave)));
+    return;
+  }
+  if (!pdoMapping_) return;
+  commitOpenEditors();
+  TESI_File& device = DevList[static_cast<std::size_t>(slave)];
+  Begin_PDO_Mapping(device);
+  pdoMapping_->Device = &device;
+  const bool ok = pdoMapping_->showModal() == QDialog::Accepted;
+  pdoMapping_->Device = nullptr;
+  if (ok && Apply_PDO_Mapping(device)) Show_ProcessData();
+}
+
+void TFEtherCATMaster::Slots_Config() {
+  const int slave = selectedSlave();
+  if (slave < 0) {
+    services_.prompts.warning(this, toQ(state_.msg(kMsgSelectSlave)));
+    return;
+  }
+  TESI_File& device = DevList[static_cast<std::size_t>(slave)];
+  if (device.Slots_List.empty()) {
+    services_.prompts.warning(this, toQ(state_.msg(kMsgNoSlots)));
+    return;
+  }
+  if (!slots_) return;
+  commitOpenEditors();
+  slots_->ESIFile = &device;
+  const bool ok = slots_->showModal() == QDialog::Accepted;
+  slots_->ESIFile = nullptr;
+  if (ok && Apply_Slots(device, slots_->CS_List)) {
+    Show_ProcessData();
+    Show_CoE();
+  }
+}
+
+void TFEtherCATMaster::commitOpenEditors() {
+  for (EditGrid* grid : {EtherCAT_Devices, ACG_EtherCATM_PD_Input, ACG_EtherCATM_PD_Output,
+                         ACG_EtherCATM_COE_Object})
+    grid->commitOpenEditor();
+}
+
+void TFEtherCATMaster::Btn_OKClick() {
+  // A value still being typed in a cell counts.
+  commitOpenEditors();
+  if (const std::optional<ConfigurationCheckFailure> failure = Check_Configuration(DevList)) {
+    services_.prompts.error(this, toQ(failure->text(state_.messages)));
+    return;
+  }
+  std::string error;
+  if (!Save_Configuration(state_.files.EtherCAT_Master, DevList, &error)) {
+    services_.prompts.error(this, toQ(state_.msg(kMsgSaveFailed)) + toQ(error));
+    return;
+  }
+  accept();
+}
+
+void TFEtherCATMaster::focusChanged(QWidget* now) {
+  // Ind_Server names the slave whose detail grids are being edited, while one of them (or a
+  // cell editor inside it) has the focus.
+  bool inDetail = false;
+  for (QWidget* grid : {static_cast<QWidget*>(ACG_EtherCATM_PD_Input),
+                        static_cast<QWidget*>(ACG_EtherCATM_PD_Output),
+                        static_cast<QWidget*>(ACG_EtherCATM_COE_Object)}) {
+    if (now && (now == grid || grid->isAncestorOf(now))) inDetail = true;
+  }
+  Ind_Server = inDetail ? selectedSlave() : -1;
+}
+
+}  // namespace quillon::gui

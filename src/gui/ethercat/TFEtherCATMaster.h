@@ -1,0 +1,116 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/esi/EsiCache.h"
+#include "core/esi/EsiFile.h"
+#include "gui/common/DialogFrame.h"
+
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+
+namespace quillon::gui {
+
+class CoeObjectModel;
+class DeviceGridModel;
+class EditGrid;
+class ProcessDataModel;
+class TFEtherCATMaster_PDO_Mapping;
+class TFEtherCATMaster_SelectDev;
+class TFEtherCATMaster_Slots;
+
+// Step 3, "EtherCAT Set Access": the line of EtherCAT slaves the gateway drives as EtherCAT
+// master. The user adds slaves from their ESI files, orders, enables and removes them, gives
+// each a node address and a description, chooses slot modules and the PDO mapping, and
+// places every process data entry and CoE object in the gateway's exchange array. Every
+// showing starts from the saved EtherCAT_Master.xml; "OK" checks the whole line and writes
+// it, "Cancel" discards every change.
+class TFEtherCATMaster : public DialogFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 1150;
+  static constexpr int kClientHeight = 660;
+
+  TFEtherCATMaster(AppState& state, Services& services, QWidget* parent);
+  ~TFEtherCATMaster() override;
+
+  // The dialogs the editor opens, created after it.
+  void setDialogs(TFEtherCATMaster_SelectDev* selectDev, TFEtherCATMaster_Slots* slotEditor,
+                  TFEtherCATMaster_PDO_Mapping* pdoMapping);
+
+  void Set_Lang() override;
+  // Creates the project's ESI_Files folder, then reloads the slave line from the document.
+  void FormShow() override;
+
+  void Show_Data();
+  void Show_Devices();
+  void Show_ProcessData();
+  void Show_CoE();
+  void Show_Button();
+
+  void Add_EtherCAT_Slave();
+  void Remove_EtherCAT_Slave();
+  void EtherCAT_Slave_Move_Up();
+  void EtherCAT_Slave_Move_Down();
+  void PDO_Mapping_Config();
+  void Slots_Config();
+  void Btn_OKClick();
+
+  // The position in DevList of the slave of the selected row of the device grid, or -1.
+  int selectedSlave() const;
+  // Selects the row of slave `slave` in the device grid.
+  void selectSlave(int slave);
+
+  std::vector<TESI_File> DevList;
+  // The slave whose detail grids have the input focus, -1 while none has it.
+  int Ind_Server = -1;
+  // Header hints of the four grids: entry k is the hint of column k+1.
+  std::vector<std::string> ECATM_Dev;
+  std::vector<std::string> ECATM_PD_In;
+  std::vector<std::string> ECATM_PD_Out;
+  std::vector<std::string> ECATM_CoE;
+
+  QLabel* LEtherCATMaster_Device_List_Title = nullptr;
+  EditGrid* EtherCAT_Devices = nullptr;
+  QPushButton* Btn_Add_EtherCAT_Slave = nullptr;
+  QPushButton* Btn_Delete_EtherCAT_Slave = nullptr;
+  QPushButton* Btn_Slots_Conf_EtherCAT_Slave = nullptr;
+  QPushButton* Btn_Move_Up = nullptr;
+  QPushButton* Btn_Move_Down = nullptr;
+  QPushButton* Btn_PDO_Mapping_EtherCAT_Slave = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QTabWidget* PC_EtherCATMaster_PD_COE = nullptr;
+  QWidget* TS_EtherCATMaster_Process_Data = nullptr;
+  QLabel* LEtherCATMaster_Process_Data_Title = nullptr;
+  QTabWidget* PC_EtherCATMaster_Process_Data = nullptr;
+  QWidget* TS_EtherCATMaster_Process_Data_Input = nullptr;
+  QWidget* TS_EtherCATMaster_Process_Data_Output = nullptr;
+  EditGrid* ACG_EtherCATM_PD_Input = nullptr;
+  EditGrid* ACG_EtherCATM_PD_Output = nullptr;
+  QWidget* TS_EtherCATMaster_COE_Object = nullptr;
+  QLabel* LEtherCATMaster_COE_Object_Title = nullptr;
+  EditGrid* ACG_EtherCATM_COE_Object = nullptr;
+
+  // The decoded ESI files of this run, so reopening the editor or adding a file used before
+  // does not decode it again.
+  EsiCache esiCache;
+
+ private:
+  void setUpGrids();
+  void commitOpenEditors();
+  void focusChanged(QWidget* now);
+
+  DeviceGridModel* deviceModel_ = nullptr;
+  ProcessDataModel* inputModel_ = nullptr;
+  ProcessDataModel* outputModel_ = nullptr;
+  CoeObjectModel* coeModel_ = nullptr;
+  TFEtherCATMaster_SelectDev* selectDev_ = nullptr;
+  TFEtherCATMaster_Slots* slots_ = nullptr;
+  TFEtherCATMaster_PDO_Mapping* pdoMapping_ = nullptr;
+};
+
+}  // namespace quillon::gui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "core/esi/ProcessData.h"
+#include "gui/common/DialogFrame.h"
+
+class QTableView;
+
+namespace quillon::gui {
+
+class TextGridModel;
+
+// "Insert PDO Entry": lists the dictionary objects that may still be inserted into a PDO and
+// lets the user pick one.
+class TFEtherCATMaster_PDO_Map_Insert : public DialogFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 660;
+  static constexpr int kClientHeight = 337;
+
+  TFEtherCATMaster_PDO_Map_Insert(AppState& state, Services& services, QWidget* parent);
+
+  void Set_Lang() override;
+
+  // Fills the grid with one row per object (name, index, sub-index, bit size, data type),
+  // nothing selected.
+  void Fill(const std::vector<const TPDOMapVar*>& candidates);
+  // The position of the selected row, or -1.
+  int SelectedEntry() const;
+
+  QTableView* ACG_PDO_Insert = nullptr;
+
+ private:
+  TextGridModel* model_ = nullptr;
+};
+
+}  // namespace quillon::gui

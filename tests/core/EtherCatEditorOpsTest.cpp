@@ -1,0 +1,241 @@
+// The slave list operations of the EtherCAT master editor: adding from an ESI file (with the
+// copy into ESI_Files and its module description files), removing and moving.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "core/ethercat/ConfigurationDocument.h"
+#include "core/ethercat/EtherCatEditorOps.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = AddSlaveResult::Outcome;
+
+const fs::path kDemoEsi =
+    fs::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine" / "ESI_Files";
+
+// An ESI file with one device whose module file is named by `reference`.
+std::string esiReferencing(const std::string& reference, const std::string& name = "Device") {
+  return "<EtherCATInfo><InfoReference>" + reference +
+         "</InfoReference><Descriptions><Devices><Device><Type ProductCode=\"#x1\" "
+         "RevisionNo=\"#x1\">D</Type><Name>" +
+         name + "</Name></Device></Devices></Descriptions></EtherCATInfo>";
+}
+
+std::string esiNamed(const std::string& name) {
+  return "<EtherCATInfo><Descriptions><Devices><Device><Type ProductCode=\"#x1\" "
+         "RevisionNo=\"#x1\">D</Type><Name>" +
+         name + "</Name></Device></Devices></Descriptions></EtherCATInfo>";
+}
+
+// Every file below `folder`, as paths relative to it.
+std::vector<std::string> filesBelow(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+int neverAsked(const std::vector<TDeviceChoiceRow>&) {
+  ADD_FAILURE() << "the device choice was asked";
+  return -1;
+}
+
+TEST(EtherCatEditorOpsTest, ModuleFileInASubFolderIsCopiedToTheSameRelativePlace) {
+  test::TempFolder project;
+  const fs::path esi = project / "ESI_Files";
+  std::vector<TESI_File> list;
+  const AddSlaveResult result =
+      Add_EtherCAT_Slave(list, kDemoEsi / "Norvane NV-BC.xml", esi, neverAsked);
+  ASSERT_EQ(result.outcome, Outcome::Added) << result.detail;
+  EXPECT_EQ(result.index, 0);
+  EXPECT_EQ(filesBelow(esi), (std::vector<std::string>{"Norvane NV-BC Modules/NV-BC-Modules.xml",
+                                                       "Norvane NV-BC.xml"}));
+  ASSERT_EQ(list.size(), 1u);
+  const TESI_File& slave = list[0];
+  EXPECT_EQ(slave.ESIFileName, "Norvane NV-BC.xml");
+  EXPECT_TRUE(slave.Enable);
+  EXPECT_EQ(slave.NodeAddress, "");
+  EXPECT_EQ(slave.Mnemonic, "");
+  ASSERT_EQ(slave.PD_In_Slot_List.size(), 2u);  // the default module in both instances
+
+  // At the next opening the slave is read from ESI_Files, module file included.
+  const fs::path document = project / "EtherCAT_Master.xml";
+  ASSERT_TRUE(Save_Configuration(document, list));
+  const std::vector<TESI_File> loaded = Load_Configuration(document, esi);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].PD_In_Slot_List.size(), 2u);
+  EXPECT_EQ(configurationDocument(loaded), configurationDocument(list));
+}
+
+TEST(EtherCatEditorOpsTest, FilesFromAnotherFolderThatCannotBeUsedAreRefused) {
+  test::TempFolder project;
+  test::TempFolder source;
+  const fs::path esi = project / "ESI_Files";
+  fs::create_directories(esi);
+  source.write("mod.xml", "<EtherCATModule/>");
+  source.write("inner/mod.xml", "<EtherCATModule/>");
+  struct Case {
+    const char* name;
+    std::string file;     // relative to the source folder
+    std::string content;  // of that file
+  };
+  const std::vector<Case> cases = {
+      {"malformed", "malformed.xml", "<EtherCATInfo><Descriptions>"},
+      {"module file missing", "missing_ref.xml", esiReferencing("Modules\\Absent.xml")},
+      {"reference climbs out", "inner/climbs.xml", esiReferencing("..\\mod.xml")},
+      {"reference is absolute", "absolute.xml", esiReferencing((source / "mod.xml").string())},
+      {"one of two references missing", "two_refs.xml",
+       "<EtherCATInfo><InfoReference>mod.xml</InfoReference><InfoReference>gone.xml"
+       "</InfoReference><Descriptions><Devices><Device><Name>D</Name></Device></Devices>"
+       "</Descriptions></EtherCATInfo>"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = source.write(c.file, c.content);
+    std::vector<TESI_File> list;
+    const AddSlaveResult result = Add_EtherCAT_Slave(list, file, esi, neverAsked);
+    EXPECT_EQ(result.outcome, Outcome::Refused) << c.name;
+    EXPECT_EQ(result.message, 5420) << c.name;
+    EXPECT_TRUE(list.empty()) << c.name;
+    // The copy of the ESI file stays in ESI_Files.
+    EXPECT_TRUE(fs::exists(esi / file.filename())) << c.name;
+  }
+  // References that could reach outside ESI_Files wrote nothing outside it; the usable
+  // reference of the last file (mod.xml) was copied all the same.
+  EXPECT_FALSE(fs::exists(project / "mod.xml"));
+  EXPECT_EQ(filesBelow(esi),
+            (std::vector<std::string>{"absolute.xml", "climbs.xml", "malformed.xml",
+                                      "missing_ref.xml", "mod.xml", "two_refs.xml"}));
+  EXPECT_FALSE(CopyInfoReferenceFile(source / "inner/climbs.xml", esi));
+  EXPECT_FALSE(CopyInfoReferenceFile(source / "no such file.xml", esi));
+  EXPECT_TRUE(CopyInfoReferenceFile(source / "mod.xml", esi));  // no EtherCATInfo: none named
+}
+
+TEST(EtherCatEditorOpsTest, FilesWithoutADeviceAddNothingSilently) {
+  test::TempFolder project;
+  test::TempFolder source;
+  const fs::path esi = project / "ESI_Files";
+  fs::create_directories(esi);
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"other_root.xml", "<Something><Descriptions/></Something>"},
+      {"empty_root.xml", "<EtherCATInfo/>"},
+      {"no_devices.xml", "<EtherCATInfo><Descriptions><Devices/></Descriptions></EtherCATInfo>"},
+  };
+  for (const auto& [name, content] : files) {
+    std::vector<TESI_File> list;
+    const AddSlaveResult result =
+        Add_EtherCAT_Slave(list, source.write(name, content), esi, neverAsked);
+    EXPECT_EQ(result.outcome, Outcome::Ignored) << name;
+    EXPECT_EQ(result.message, 0) << name;
+    EXPECT_TRUE(list.empty()) << name;
+  }
+  // Inside ESI_Files nothing is copied or checked: a malformed file is ignored silently, and
+  // a file whose module file is missing is added.
+  std::vector<TESI_File> list;
+  const fs::path malformed = project.write("ESI_Files/malformed.xml", "<EtherCATInfo>");
+  EXPECT_EQ(Add_EtherCAT_Slave(list, malformed, esi, neverAsked).outcome, Outcome::Ignored);
+  const fs::path referencing = project.write("ESI_Files/refs.xml", esiReferencing("absent.xml"));
+  EXPECT_EQ(Add_EtherCAT_Slave(list, referencing, esi, neverAsked).outcome, Outcome::Added);
+  // The same folder spelt another way is still the same folder.
+  const fs::path spelt = esi / "." / "refs.xml";
+  EXPECT_EQ(Add_EtherCAT_Slave(list, spelt, esi, neverAsked).outcome, Outcome::Added);
+  EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(EtherCatEditorOpsTest, DeviceChoice) {
+  test::TempFolder project;
+  const fs::path esi = project / "ESI_Files";
+  const fs::path threeDevices = fs::path(QUILLON_FIXTURES_DIR) / "esi" / "three_devices.xml";
+  std::vector<TESI_File> list;
+  std::vector<std::string> shown;
+  const auto chooseSecond = [&](const std::vector<TDeviceChoiceRow>& rows) {
+    for (const TDeviceChoiceRow& row : rows)
+      shown.push_back(row.DeviceName + " " + row.ProductCode);
+    return 1;
+  };
+  const AddSlaveResult chosen = Add_EtherCAT_Slave(list, threeDevices, esi, chooseSecond);
+  ASSERT_TRUE(chosen.added());
+  EXPECT_EQ(shown, (std::vector<std::string>{"First device #x00001234", "Second device #x0000abcd",
+                                             "Third device 3"}));
+  EXPECT_EQ(list[0].DeviceIndex, 1);
+  EXPECT_EQ(list[0].PD_In_List.size(), 1u);
+
+  for (int answer : {-1, 3}) {
+    const AddSlaveResult none = Add_EtherCAT_Slave(
+        list, threeDevices, esi, [answer](const std::vector<TDeviceChoiceRow>&) { return answer; });
+    EXPECT_EQ(none.outcome, Outcome::Ignored) << answer;
+  }
+  EXPECT_EQ(Add_EtherCAT_Slave(list, threeDevices, esi, nullptr).outcome, Outcome::Ignored);
+  // The same file and device may be added again.
+  EXPECT_TRUE(Add_EtherCAT_Slave(list, threeDevices, esi, chooseSecond).added());
+  EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(EtherCatEditorOpsTest, AFileOfTheSameNameReplacesTheCopy) {
+  test::TempFolder project;
+  test::TempFolder first;
+  test::TempFolder second;
+  const fs::path esi = project / "ESI_Files";
+  std::vector<TESI_File> list;
+  const fs::path a = first.write("device.xml", esiNamed("First"));
+  fs::permissions(a, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_TRUE(Add_EtherCAT_Slave(list, a, esi, neverAsked).added());
+  // The copy belongs to the project: writable whatever the source's permissions.
+  EXPECT_NE(fs::status(esi / "device.xml").permissions() & fs::perms::owner_write, fs::perms::none);
+  ASSERT_TRUE(
+      Add_EtherCAT_Slave(list, second.write("device.xml", esiNamed("Second")), esi, neverAsked)
+          .added());
+  EXPECT_EQ(list[0].Device()->Name, "First");
+  EXPECT_EQ(list[1].Device()->Name, "Second");
+  // Both slaves now read the new file.
+  ASSERT_TRUE(Save_Configuration(project / "EtherCAT_Master.xml", list));
+  const std::vector<TESI_File> loaded = Load_Configuration(project / "EtherCAT_Master.xml", esi);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].Device()->Name, "Second");
+}
+
+TEST(EtherCatEditorOpsTest, RemoveAndMove) {
+  const auto names = [](const std::vector<TESI_File>& list) {
+    std::string text;
+    for (const TESI_File& slave : list)
+      text += slave.Mnemonic;
+    return text;
+  };
+  std::vector<TESI_File> list(3);
+  list[0].Mnemonic = "a";
+  list[1].Mnemonic = "b";
+  list[2].Mnemonic = "c";
+  struct Step {
+    const char* op;
+    int index;
+    bool done;
+    const char* after;
+  };
+  const std::vector<Step> steps = {
+      {"up", 0, false, "abc"},   {"up", 3, false, "abc"},     {"up", -1, false, "abc"},
+      {"up", 2, true, "acb"},    {"down", 2, false, "acb"},   {"down", -1, false, "acb"},
+      {"down", 0, true, "cab"},  {"remove", 3, false, "cab"}, {"remove", -1, false, "cab"},
+      {"remove", 1, true, "cb"}, {"remove", 1, true, "c"},    {"down", 0, false, "c"},
+      {"up", 0, false, "c"},     {"remove", 0, true, ""},
+  };
+  for (const Step& s : steps) {
+    const std::string op = s.op;
+    const bool done = op == "up"     ? EtherCAT_Slave_Move_Up(list, s.index)
+                      : op == "down" ? EtherCAT_Slave_Move_Down(list, s.index)
+                                     : Remove_EtherCAT_Slave(list, s.index);
+    EXPECT_EQ(done, s.done) << s.op << " " << s.index;
+    EXPECT_EQ(names(list), s.after) << s.op << " " << s.index;
+  }
+}
+
+}  // namespace
+}  // namespace quillon
