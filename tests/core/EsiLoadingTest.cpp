@@ -56,6 +56,12 @@ TEST(EsiLoadingTest, DecodeReportsWhatItCouldRead) {
   EXPECT_EQ(missing.ESIFileName, "") << "a missing file changes nothing";
   EXPECT_FALSE(missing.EtherCATInfo);
   EXPECT_FALSE(missing.PrepareDevice()) << "nothing to prepare without a tree";
+  // A folder is not an ESI file, whatever its name: it is treated like a missing file.
+  fs::create_directory(dir / "folder.xml");
+  TESI_File folder;
+  EXPECT_FALSE(folder.DecodeESI(dir / "folder.xml", dir.path()));
+  EXPECT_EQ(folder.ESIFileName, "") << "a folder changes nothing";
+  EXPECT_FALSE(folder.EtherCATInfo);
 }
 
 TEST(EsiLoadingTest, FileFromAnotherFolderKeepsOnlyItsName) {

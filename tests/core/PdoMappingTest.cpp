@@ -241,3 +241,16 @@ TEST(PdoMapping, ASlaveWithoutDeviceIsHarmless) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(PdoMapping, HexSubIndexOfAMappedEntryHidesThatObjectOnly) {
+  TESI_File slave = preparedFixture("pdo_mapping_hex_subindex.xml");
+  Begin_PDO_Mapping(slave);
+  // #x01 reads as sub-index 1 by the ESI number rule, not as "no number" (0).
+  EXPECT_EQ(candidateIndexes(slave, 0), std::vector<std::string>{"#x6000:2"});
+}
+
+}  // namespace
+}  // namespace quillon

@@ -10,7 +10,8 @@ bool TESI_File::DecodeESI(const std::filesystem::path& ESI_File,
                           const std::filesystem::path& OriginPath, EsiCache* cache) {
   try {
     std::error_code error;
-    if (!std::filesystem::exists(ESI_File, error)) return false;
+    // Only a file counts: a folder of that name is as good as no file at all.
+    if (!std::filesystem::is_regular_file(ESI_File, error)) return false;
     ESIFileName = ESI_File.filename().string();
     const EsiDecoded decoded =
         cache ? cache->get(ESI_File, OriginPath) : decodeEsiTree(ESI_File, OriginPath);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/EsiNumber.h"
 #include "core/text/IntegerText.h"
 
 namespace quillon {
@@ -46,9 +47,10 @@ bool appSelected(const TPdoMapState* state) {
 }
 
 // Sub-indexes compared as numbers, as the insertion catalogue writes them in decimal while an
-// ESI entry may write #x or leave the sub-index out.
+// ESI entry may write #x (read by the ESI number rule: "#x02" is 2, not "not a number") or
+// leave the sub-index out.
 int subIndexNumber(const std::string& text) {
-  return integerTextOr(text, 0);
+  return esiNumberOr(text, 0);
 }
 
 }  // namespace
