@@ -292,6 +292,34 @@ class ParGenTest : public QObject {
     QCOMPARE(saved.PROFINET_DIAGNOSTIC_ADDRESS, std::string("40"));
   }
 
+  void lengthLimitsHoldForTypingButKeepLongerTextsOfTheFile() {
+    // A device name of 40 characters and a name of station of 18, longer than the editor lets
+    // anyone type: shown whole and written back whole by an OK without edits.
+    const std::string longName(40, 'h');
+    Project p("<Par_Gen><Eth_Conn_Device_Name>" + longName +
+              "</Eth_Conn_Device_Name><PROFINET_NAME_STA>station-name-of-18"
+              "</PROFINET_NAME_STA></Par_Gen>");
+    p.step2([&](TFParGen& d) {
+      QCOMPARE(d.E_EthConn_Device_Name->text(), QString::fromStdString(longName));
+      QCOMPARE(d.E_PROFINET_NameStation->text(), QString("station-name-of-18"));
+      d.Btn_OK->click();
+    });
+    ParGenParameters saved = readParGen(p.parGen);
+    QCOMPARE(saved.Eth_Conn_Device_Name, longName);
+    QCOMPARE(saved.PROFINET_NAME_STA, std::string("station-name-of-18"));
+
+    // A document with short texts limits typing to 31 and 15 characters again.
+    std::ofstream(p.parGen, std::ios::binary) << "<Par_Gen/>";
+    p.step2([](TFParGen& d) {
+      QTest::keyClicks(d.E_EthConn_Device_Name, QString(40, 'x'));
+      QTest::keyClicks(d.E_PROFINET_NameStation, QString(20, 'y'));
+      d.Btn_OK->click();
+    });
+    saved = readParGen(p.parGen);
+    QCOMPARE(saved.Eth_Conn_Device_Name, std::string(31, 'x'));
+    QCOMPARE(saved.PROFINET_NAME_STA, std::string("devicename1yyyy"));
+  }
+
   void unusableDocumentsShowTheDefaults() {
     for (const std::string& document : {std::string("not xml"), std::string("\x01\x02"),
                                         std::string("<Other/><Par_Gen><PROFINET_PORT>502"

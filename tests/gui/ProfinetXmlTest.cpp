@@ -10,6 +10,7 @@
 #include "core/parameters/ParGenDocument.h"
 #include "core/profinet/GsdmlDocument.h"
 #include "core/shell/Projects.h"
+#include "gui/common/Prompts.h"
 #include "gui/profinet/TFProfinetFileName.h"
 #include "gui/shell/TFQuilloneFirmWare.h"
 
@@ -119,6 +120,16 @@ class ProfinetXmlTest : public QObject {
     QCOMPARE(p.h.prompts.lastSave.filter, QString("PROFINET XML (*.xml)|") + kName);
     QCOMPARE(filesIn(elsewhere), QStringList{kName});
     QCOMPARE(readFile(elsewhere / kName), p.expected());
+  }
+
+  void saveDialogShowsOnlyFilesOfTheComposedName() {
+    // The pattern after "|" is what the dialog filters by, whatever the description's own
+    // parentheses say; the file dialogs take the last parentheses as the patterns.
+    QCOMPARE(toQtFileFilter(QString("PROFINET XML (*.xml)|") + kName),
+             QString("PROFINET XML (*.xml) (") + kName + ")");
+    // Descriptions that already name their patterns, or name none, read as before.
+    QCOMPARE(toQtFileFilter("ESI File (*.xml)|*.xml"), QString("ESI File (*.xml)"));
+    QCOMPARE(toQtFileFilter("Images|*.png;*.bmp"), QString("Images (*.png *.bmp)"));
   }
 
   void existingFileIsReplacedOnlyAfterYes() {

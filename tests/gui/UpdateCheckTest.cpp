@@ -92,6 +92,26 @@ class UpdateCheckTest : public QObject {
     QCOMPARE(h.main().Timer_Update->interval(), 60000);
   }
 
+  void confirmingTheOptionsKeepsTheCountdownOfARunningTimer() {
+    // Switching on a timer that already runs leaves it as it is: confirming the options must
+    // not put the next check off again.
+    Harness h;
+    h.writeFile("Quillon.xml",
+                "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    h.start();
+    QTimer* timer = h.main().Timer_Update;
+    QVERIFY(timer->isActive());
+    QTest::qWait(1500);  // the timer counts whole seconds at this period
+    const int before = timer->remainingTime();
+    h.modal.expect([](QDialog& d) { static_cast<TFSoftOptions&>(d).Btn_OK->click(); });
+    h.main().Btn_Opz->click();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
+    QVERIFY2(timer->remainingTime() <= before,
+             qPrintable(QString("%1 > %2").arg(timer->remainingTime()).arg(before)));
+  }
+
   void periodicCheckShowsAndHidesTheLink() {
     VersionServer server;
     HttpVersionSource source(server.url(), versionQueryUserAgent("1.009"));

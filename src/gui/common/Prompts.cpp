@@ -53,8 +53,11 @@ QString toQtFileFilter(const QString& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     const QString& description = parts[i];
     const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << (description.contains(QLatin1Char('(')) ? description
-                                                       : description + " (" + patterns + ")");
+    // The dialogs filter by the last parentheses of a description; when the description's own
+    // parentheses name other patterns ("PROFINET XML (*.xml)|<one file name>"), the patterns
+    // after "|" are added, since they are what the filter applies.
+    const bool namesItsPatterns = description.endsWith(" (" + patterns + ")");
+    filters << (namesItsPatterns ? description : description + " (" + patterns + ")");
   }
   return filters.join(QStringLiteral(";;"));
 }

@@ -1,5 +1,7 @@
 #include "gui/parameters/TFParGen.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,10 @@ constexpr int kEditHeight = 21;
 constexpr int kCheckHeight = 20;
 constexpr int kPartWidth = 40;
 constexpr int kPartStep = 52;  // a part and the "." after it
+
+// Characters the user may type into the device name and the name of station.
+constexpr int kDeviceNameLimit = 31;
+constexpr int kStationNameLimit = 15;
 
 // The PROFINET name of station is a DNS name: typed letters become lower case.
 class LowerCaseValidator final : public QValidator {
@@ -98,6 +104,14 @@ void setHints(const std::array<QLineEdit*, 4>& boxes, const AppState& state, int
     boxes[static_cast<std::size_t>(i)]->setToolTip(toQ(state.msg(first + i)));
 }
 
+// The length limit of a box holds for typing only: a longer text of the document is shown,
+// and written back, whole rather than cut at the limit.
+void setLimitedText(QLineEdit* box, int limit, const std::string& text) {
+  const QString value = toQ(text);
+  box->setMaxLength(std::max(limit, static_cast<int>(value.size())));
+  box->setText(value);
+}
+
 std::string flag(const QCheckBox* box) {
   return documentFlagText(box->isChecked());
 }
@@ -160,7 +174,7 @@ void TFParGen::buildEthernetConnection() {
   L_EthConn_Device_Name = caption(p, "L_EthConn_Device_Name", 8);
   E_EthConn_Device_Name =
       edit(p, QStringLiteral("E_EthConn_Device_Name"), kValueLeft, 8, 4 * kPartStep - 12);
-  E_EthConn_Device_Name->setMaxLength(31);
+  E_EthConn_Device_Name->setMaxLength(kDeviceNameLimit);
   CB_EthConn_En_DHCP_Cable = check(p, "CB_EthConn_En_DHCP_Cable", kCaptionLeft, 36, 420);
   CB_EthConn_En_DHCP_WiFi = check(p, "CB_EthConn_En_DHCP_WiFi", kCaptionLeft, 58, 420);
   CB_EthConn_Enable_DNS = check(p, "CB_EthConn_Enable_DNS", kCaptionLeft, 80, 420);
@@ -191,7 +205,7 @@ void TFParGen::buildProfinet() {
   L_PROFINET_NameStation = caption(p, "L_PROFINET_NameStation", 120);
   E_PROFINET_NameStation =
       edit(p, QStringLiteral("E_PROFINET_NameStation"), kValueLeft, 120, 4 * kPartStep - 12);
-  E_PROFINET_NameStation->setMaxLength(15);
+  E_PROFINET_NameStation->setMaxLength(kStationNameLimit);
   E_PROFINET_NameStation->setValidator(new LowerCaseValidator(E_PROFINET_NameStation));
   L_PROFINET_NByte_In = caption(p, "L_PROFINET_NByte_In", 148);
   E_PROFINET_NByte_In = edit(p, QStringLiteral("E_PROFINET_NByte_In"), kValueLeft, 148, 60);
@@ -286,7 +300,7 @@ void TFParGen::Set_Lang() {
 }
 
 void TFParGen::showParameters(const ParGenParameters& p) {
-  E_EthConn_Device_Name->setText(toQ(p.Eth_Conn_Device_Name));
+  setLimitedText(E_EthConn_Device_Name, kDeviceNameLimit, p.Eth_Conn_Device_Name);
   CB_EthConn_En_DHCP_Cable->setChecked(isDocumentFlag(p.Eth_Conn_DHCP_Cable));
   CB_EthConn_En_DHCP_WiFi->setChecked(false);  // this gateway has no Wi-Fi
   CB_EthConn_Enable_DNS->setChecked(isDocumentFlag(p.Eth_Conn_Enable_DNS));
@@ -301,7 +315,7 @@ void TFParGen::showParameters(const ParGenParameters& p) {
   setParts(E_PROFINET_GAT, p.PROFINET_GAT);
   CB_PROFINET_GAT->setChecked(isDocumentFlag(p.PROFINET_EN_GAT));
   E_PROFINET_TunnelPort->setText(toQ(p.PROFINET_PORT));
-  E_PROFINET_NameStation->setText(toQ(p.PROFINET_NAME_STA));
+  setLimitedText(E_PROFINET_NameStation, kStationNameLimit, p.PROFINET_NAME_STA);
   E_PROFINET_NByte_In->setText(toQ(p.PROFINET_NB_IN));
   E_PROFINET_NByte_Out->setText(toQ(p.PROFINET_NB_OUT));
   CB_PROFINET_Diagnostic->setChecked(isDocumentFlag(p.PROFINET_ENABLE_DIAGNOSTIC));

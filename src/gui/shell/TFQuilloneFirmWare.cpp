@@ -223,7 +223,8 @@ void TFQuilloneFirmWare::Change_Language() {
 
 void TFQuilloneFirmWare::updateTimerState() {
   if (state_.updateTimerEnabled()) {
-    Timer_Update->start();
+    // A running timer keeps its countdown: starting it again would put the next check off.
+    if (!Timer_Update->isActive()) Timer_Update->start();
   } else {
     Timer_Update->stop();
   }
