@@ -403,4 +403,17 @@ void setUpEditorGrid(QTableView& grid, const AppState& state) {
   installGridConveniences(grid, state);
 }
 
+QTableView* rowSelectionGrid(QWidget* parent, const char* name, QAbstractItemModel* model,
+                             const AppState& state) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(QString::fromLatin1(name));
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setUpEditorGrid(*view, state);
+  view->horizontalHeader()->setStretchLastSection(true);
+  return view;
+}
+
 }  // namespace quillon::gui

@@ -155,4 +155,9 @@ class CoeObjectModel final : public HintedTableModel {
 // thousand rows scrolls without measuring them), interactive column widths.
 void setUpEditorGrid(QTableView& grid, const AppState& state);
 
+// A read-only editor grid over `model` whose rows are chosen whole, one at a time (the lists of
+// the PDO mapping and slot dialogs).
+QTableView* rowSelectionGrid(QWidget* parent, const char* name, QAbstractItemModel* model,
+                             const AppState& state);
+
 }  // namespace quillon::gui

@@ -18,22 +18,6 @@
 
 namespace quillon::gui {
 
-namespace {
-
-QTableView* grid(QWidget* parent, const char* name, TextGridModel* model, const AppState& state) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(QString::fromLatin1(name));
-  view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setUpEditorGrid(*view, state);
-  view->horizontalHeader()->setStretchLastSection(true);
-  return view;
-}
-
-}  // namespace
-
 TFEtherCATMaster_PDO_Mapping::TFEtherCATMaster_PDO_Mapping(AppState& state, Services& services,
                                                            QWidget* parent)
     : DialogFrame(state, services, parent) {
@@ -42,8 +26,8 @@ TFEtherCATMaster_PDO_Mapping::TFEtherCATMaster_PDO_Mapping(AppState& state, Serv
   pdoModel_->setCheckColumn(
       0, [this](int row, bool checked) { ACG_PDO_MapCheckBoxChange(row, checked); });
   contentModel_ = new TextGridModel(this);
-  ACG_PDO_Map = grid(body(), "ACG_PDO_Map", pdoModel_, state);
-  ACG_Desc_PDO = grid(body(), "ACG_Desc_PDO", contentModel_, state);
+  ACG_PDO_Map = rowSelectionGrid(body(), "ACG_PDO_Map", pdoModel_, state);
+  ACG_Desc_PDO = rowSelectionGrid(body(), "ACG_Desc_PDO", contentModel_, state);
   Btn_AddPDO = new QPushButton(body());
   Btn_AddPDO->setObjectName(QStringLiteral("Btn_AddPDO"));
   Btn_DeletePDO = new QPushButton(body());

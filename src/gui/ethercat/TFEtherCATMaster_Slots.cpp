@@ -21,18 +21,6 @@ namespace quillon::gui {
 
 namespace {
 
-QTableView* grid(QWidget* parent, const char* name, TextGridModel* model, const AppState& state) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(QString::fromLatin1(name));
-  view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setUpEditorGrid(*view, state);
-  view->horizontalHeader()->setStretchLastSection(true);
-  return view;
-}
-
 QStringList instanceTexts(const TModuleForSlot& instance) {
   return {toQ(instance.ModuleName), toQ(instance.Name), toQ(instance.ModuleIdent),
           toQ(instance.ModuleClass)};
@@ -49,8 +37,8 @@ TFEtherCATMaster_Slots::TFEtherCATMaster_Slots(AppState& state, Services& servic
   LTitle_Slots->setObjectName(QStringLiteral("LTitle_Slots"));
   LTitle_Modules = new QLabel(body());
   LTitle_Modules->setObjectName(QStringLiteral("LTitle_Modules"));
-  ACG_Slots = grid(body(), "ACG_Slots", slotModel_, state);
-  ACG_Modules = grid(body(), "ACG_Modules", moduleModel_, state);
+  ACG_Slots = rowSelectionGrid(body(), "ACG_Slots", slotModel_, state);
+  ACG_Modules = rowSelectionGrid(body(), "ACG_Modules", moduleModel_, state);
   Btn_SelectModule = new QPushButton(body());
   Btn_SelectModule->setObjectName(QStringLiteral("Btn_SelectModule"));
   Btn_ClestSlot = new QPushButton(body());
