@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,17 @@ bool isProjectFolder(const std::string& folder) {
   return false;
 }
 
-// The project's slave line, read as the editor reads it when it opens.
-std::vector<TESI_File> loadProject(const ProjectFiles& files, EsiCache& cache) {
-  return Load_Configuration(files.EtherCAT_Master, files.ESI_Files, &cache);
+// The project's slave line, read as the editor reads it when it opens. Nothing when the
+// document cannot be read whole (said on standard error): it must then not be written over.
+std::optional<std::vector<TESI_File>> loadProject(const ProjectFiles& files, EsiCache& cache,
+                                                  std::size_t* unresolved = nullptr) {
+  ConfigurationRead read = readConfiguration(files.EtherCAT_Master, files.ESI_Files, &cache);
+  if (!read.ok()) {
+    std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error << "\n";
+    return std::nullopt;
+  }
+  if (unresolved) *unresolved = read.unresolvedCount();
+  return std::move(read.DevList);
 }
 
 bool saveProject(const ProjectFiles& files, const std::vector<TESI_File>& DevList) {
@@ -57,7 +66,9 @@ int addSlave(const std::string& project, const std::filesystem::path& esiFile, i
   }
   const ProjectFiles files = Set_Files(project);
   EsiCache cache;
-  std::vector<TESI_File> DevList = loadProject(files, cache);
+  std::optional<std::vector<TESI_File>> loaded = loadProject(files, cache);
+  if (!loaded) return kExitBadInput;
+  std::vector<TESI_File>& DevList = *loaded;
   const AddSlaveResult result = Add_EtherCAT_Slave(
       DevList, esiFile, files.ESI_Files,
       [device](const std::vector<TDeviceChoiceRow>&) { return device; }, &cache);
@@ -107,9 +118,13 @@ void addResaveCommand(CLI::App& app, CommandAction& run) {
       if (!isProjectFolder(*project)) return kExitBadInput;
       const ProjectFiles files = Set_Files(*project);
       EsiCache cache;
-      const std::vector<TESI_File> DevList = loadProject(files, cache);
-      if (!saveProject(files, DevList)) return kExitBadInput;
-      std::cout << "slaves: " << DevList.size() << "\n";
+      std::size_t unresolved = 0;
+      const std::optional<std::vector<TESI_File>> DevList = loadProject(files, cache, &unresolved);
+      if (!DevList) return kExitBadInput;
+      if (!saveProject(files, *DevList)) return kExitBadInput;
+      std::cout << "slaves: " << DevList->size() << "\n";
+      // Slaves whose ESI file is missing are written back unchanged.
+      if (unresolved > 0) std::cout << "kept unresolved slaves: " << unresolved << "\n";
       return kExitOk;
     };
   });
@@ -125,9 +140,21 @@ void addCheckCommand(CLI::App& app, CommandAction& run) {
       if (!isProjectFolder(*project)) return kExitBadInput;
       const ProjectFiles files = Set_Files(*project);
       EsiCache cache;
-      const std::vector<TESI_File> DevList = loadProject(files, cache);
-      if (const auto failure = Check_Configuration(DevList)) {
-        std::cout << failure->text(MessageList()) << "\n";
+      const std::optional<std::vector<TESI_File>> DevList = loadProject(files, cache);
+      if (!DevList) return kExitBadInput;
+      const MessageList messages;
+      // Every slave whose ESI file is missing is named, not only the first.
+      bool unresolved = false;
+      for (std::size_t i = 0; i < DevList->size(); ++i) {
+        const TESI_File& slave = (*DevList)[i];
+        if (!slave.Unresolved()) continue;
+        std::cout << "slave " << (i + 1) << ": " << messages[kMsgUnresolvedSlaveRow]
+                  << slave.ESIFileName << (slave.Enable ? "" : " (disabled)") << "\n";
+        unresolved = true;
+      }
+      if (unresolved) return kExitCheckFailed;
+      if (const auto failure = Check_Configuration(*DevList)) {
+        std::cout << failure->text(messages) << "\n";
         return kExitCheckFailed;
       }
       std::cout << "OK\n";

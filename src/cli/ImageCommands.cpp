@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Commands.h"
+#include "core/esi/EsiCache.h"
+#include "core/ethercat/ConfigurationDocument.h"
 #include "core/files/AtomicFile.h"
 #include "core/image/ImageBuilder.h"
 #include "core/image/ImageReader.h"
@@ -199,6 +201,17 @@ void addBuildImagesCommand(CLI::App& app, CommandAction& run) {
     run = [project]() -> int {
       if (!isProjectFolder(*project)) return kExitBadInput;
       const ProjectFiles files = Set_Files(*project);
+      // A configuration that cannot be read whole is never built as if it were complete.
+      {
+        EsiCache cache;
+        const ConfigurationRead read =
+            readConfiguration(files.EtherCAT_Master, files.ESI_Files, &cache);
+        if (!read.ok()) {
+          std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error
+                    << "\n";
+          return kExitBadInput;
+        }
+      }
       const DeviceImages images = Build_Banks(files);
       const MessageList messages;
       if (!images.ok()) {
@@ -232,6 +245,16 @@ void addDumpImageCommand(CLI::App& app, CommandAction& run) {
     run = [options]() -> int {
       if (!isProjectFolder(options->project)) return kExitBadInput;
       const ProjectFiles files = Set_Files(options->project);
+      // No image is larger than the device bank: a larger file is refused, not read.
+      for (const std::filesystem::path& image : {files.Bank1, files.Bank2}) {
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(image, sizeError);
+        if (!sizeError && size > kBank2MaxSize) {
+          std::cerr << image.string() << " has " << size << " bytes, more than an image can have ("
+                    << kBank2MaxSize << ")\n";
+          return kExitBadInput;
+        }
+      }
       std::string bank1, bank2;
       const bool hasBank1 = readWholeFile(files.Bank1, bank1);
       const bool hasBank2 = readWholeFile(files.Bank2, bank2);

@@ -3,8 +3,11 @@
 #include <iostream>
 
 #include "cli/Commands.h"
+#include "cli/GuardedRun.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runCommandLine(int argc, char** argv) {
   CLI::App app("Quillon SWX9T40 configurator, command line", "quillon-cli");
   app.require_subcommand(1);
   quillon::cli::CommandAction run;
@@ -26,5 +29,12 @@ int main(int argc, char** argv) {
     app.exit(e);
     return quillon::cli::kExitBadInput;
   }
-  return run ? run() : quillon::cli::kExitBadInput;
+  return quillon::cli::runGuarded(run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Setting up the commands and parsing the arguments are guarded as well as the command.
+  return quillon::cli::runGuarded([&] { return runCommandLine(argc, argv); });
 }

@@ -337,7 +337,7 @@ std::string deviceOf(const std::string& file, const std::string& index,
          "</Device_Index>" + more + "</EtherCAT_Device>";
 }
 
-TEST(ConfigurationDocumentTest, SlavesThatCannotBeReadAreDropped) {
+TEST(ConfigurationDocumentTest, SlavesThatCannotBeRebuiltAreKeptUnresolved) {
   Project project;
   // Copies of the file where a name with a folder part would find them.
   std::filesystem::copy_file(kFixture, project.folder / "configuration.xml");
@@ -346,44 +346,70 @@ TEST(ConfigurationDocumentTest, SlavesThatCannotBeReadAreDropped) {
   project.folder.write("ESI_Files/broken.xml", "<EtherCATInfo><Descriptions><Devices>");
   struct Case {
     std::string text;
-    std::size_t slaves;
+    std::size_t resolved;
+    std::size_t unresolved;
   };
   const std::vector<Case> cases = {
-      {documentOf(deviceOf("configuration.xml", "1")), 1},
-      {documentOf(deviceOf("configuration.xml", "$1")), 1},
-      {documentOf(deviceOf("configuration.xml", "x")), 0},
-      {documentOf(deviceOf("configuration.xml", "")), 0},
-      {documentOf(deviceOf("configuration.xml", "-1")), 0},
-      {documentOf(deviceOf("configuration.xml", "2")), 0},
-      {documentOf("<EtherCAT_Device><Device_Index>0</Device_Index></EtherCAT_Device>"), 0},
-      {documentOf(deviceOf("missing.xml", "0")), 0},
-      {documentOf(deviceOf("broken.xml", "0")), 0},
-      {documentOf(deviceOf("../configuration.xml", "0")), 0},
-      {documentOf(deviceOf("..", "0")), 0},
-      {documentOf(deviceOf("sub/configuration.xml", "0")), 0},
-      {documentOf(deviceOf("sub\\configuration.xml", "0")), 0},
-      {documentOf(deviceOf(kFixture.string(), "0")), 0},
+      {documentOf(deviceOf("configuration.xml", "1")), 1, 0},
+      {documentOf(deviceOf("configuration.xml", "$1")), 1, 0},
+      {documentOf(deviceOf("configuration.xml", "x")), 0, 1},
+      {documentOf(deviceOf("configuration.xml", "")), 0, 1},
+      {documentOf(deviceOf("configuration.xml", "-1")), 0, 1},
+      {documentOf(deviceOf("configuration.xml", "2")), 0, 1},
+      {documentOf("<EtherCAT_Device><Device_Index>0</Device_Index></EtherCAT_Device>"), 0, 1},
+      {documentOf(deviceOf("missing.xml", "0")), 0, 1},
+      {documentOf(deviceOf("broken.xml", "0")), 0, 1},
+      {documentOf(deviceOf("../configuration.xml", "0")), 0, 1},
+      {documentOf(deviceOf("..", "0")), 0, 1},
+      {documentOf(deviceOf("sub/configuration.xml", "0")), 0, 1},
+      {documentOf(deviceOf("sub\\configuration.xml", "0")), 0, 1},
+      {documentOf(deviceOf(kFixture.string(), "0")), 0, 1},
       // Children of the list are taken by position, whatever their name.
       {documentOf("<Device><ESI_FileName>configuration.xml</ESI_FileName>"
                   "<Device_Index>0</Device_Index></Device><!-- note -->"),
-       1},
+       1, 0},
       {documentOf(deviceOf("missing.xml", "0") + deviceOf("configuration.xml", "0") +
                   deviceOf("configuration.xml", "7") + deviceOf("configuration.xml", "1")),
-       2},
-      {"", 0},
-      {"not a document <", 0},
-      {"<EtherCAT_Master><EtherCAT_List_Devices>" + deviceOf("configuration.xml", "0"), 0},
-      {"<Other>" + deviceOf("configuration.xml", "0") + "</Other>", 0},
-      {"<EtherCAT_Master>" + deviceOf("configuration.xml", "0") + "</EtherCAT_Master>", 0},
+       2, 2},
   };
   for (const Case& c : cases) {
-    const std::vector<TESI_File> loaded = configurationFromText(c.text, project.esi);
-    EXPECT_EQ(loaded.size(), c.slaves) << c.text;
-    for (const TESI_File& slave : loaded) {
-      // Every loaded slave is prepared like a new one, even from a bare entry.
+    const ConfigurationRead read = readConfigurationText(c.text, project.esi);
+    EXPECT_TRUE(read.ok()) << c.text << ": " << read.error;
+    EXPECT_EQ(read.DevList.size(), c.resolved + c.unresolved) << c.text;
+    EXPECT_EQ(read.unresolvedCount(), c.unresolved) << c.text;
+    for (const TESI_File& slave : read.DevList) {
+      if (slave.Unresolved()) continue;
+      // Every resolved slave is prepared like a new one, even from a bare entry.
       EXPECT_FALSE(slave.PD_Out_List.empty()) << c.text;
       EXPECT_FALSE(slave.COE_Objects_List.empty()) << c.text;
     }
+  }
+}
+
+TEST(ConfigurationDocumentTest, DocumentsThatCannotBeReadWholeAreRefused) {
+  Project project;
+  struct Case {
+    std::string text;
+    std::string error;  // the start of the reason
+  };
+  const std::vector<Case> cases = {
+      {"", "line 1, column 1: No document element found"},
+      {"not a document <", "line 1, column 16: Could not determine tag type"},
+      {"<EtherCAT_Master><EtherCAT_List_Devices>\n" + deviceOf("configuration.xml", "0"),
+       "line 2, column "},
+      {"<Other>" + deviceOf("configuration.xml", "0") + "</Other>",
+       "the document is not an EtherCAT master configuration"},
+      {"<EtherCAT_Master>" + deviceOf("configuration.xml", "0") + "</EtherCAT_Master>",
+       "EtherCAT_Master has no EtherCAT_List_Devices"},
+      {documentOf(deviceOf("configuration.xml", "0", std::string("<Mnemonic>a\0b</Mnemonic>", 24))),
+       "line 1, column "},
+  };
+  for (const Case& c : cases) {
+    const ConfigurationRead read = readConfigurationText(c.text, project.esi);
+    EXPECT_FALSE(read.ok()) << c.text;
+    EXPECT_EQ(read.error.substr(0, c.error.size()), c.error) << c.text;
+    // The old entry points give an empty line, never a partial one.
+    EXPECT_TRUE(configurationFromText(c.text, project.esi).empty()) << c.text;
   }
 }
 
@@ -480,17 +506,19 @@ TEST(ConfigurationDocumentTest, RestoringStopsAtTheFirstMismatchAndIgnoresSurplu
   EXPECT_EQ(b.COE_Objects_List[3].Mnemonic, "last");
 }
 
-TEST(ConfigurationDocumentTest, DeletedEsiFileDropsItsSlave) {
+TEST(ConfigurationDocumentTest, DeletedEsiFileKeepsItsSlaveUnresolved) {
   Project project;
   std::filesystem::copy_file(kFixture, project.esi / "other.xml");
   ASSERT_TRUE(Save_Configuration(
       project.document, {project.slave(0), project.slave(1, "other.xml"), project.slave(1)}));
   std::filesystem::remove(project.esi / "other.xml");
   const std::vector<TESI_File> loaded = Load_Configuration(project.document, project.esi);
-  ASSERT_EQ(loaded.size(), 2u);
+  ASSERT_EQ(loaded.size(), 3u);
   EXPECT_EQ(loaded[0].DeviceIndex, 0);
-  EXPECT_EQ(loaded[1].DeviceIndex, 1);
-  EXPECT_EQ(loaded[1].ESIFileName, "configuration.xml");
+  EXPECT_TRUE(loaded[1].Unresolved());
+  EXPECT_EQ(loaded[1].ESIFileName, "other.xml");
+  EXPECT_EQ(loaded[2].DeviceIndex, 1);
+  EXPECT_EQ(loaded[2].ESIFileName, "configuration.xml");
 }
 
 TEST(ConfigurationDocumentTest, SlavesOfOneFileShareOneDecode) {

@@ -33,6 +33,18 @@ const TDevice* TESI_File::Device() const {
 bool TESI_File::PrepareDevice() {
   if (!Device()) return false;
   try {
+    // Built from scratch, so that preparing a prepared slave again never doubles a list.
+    Slots_List.clear();
+    PD_In_List.clear();
+    PD_Out_List.clear();
+    PD_In_Slot_List.clear();
+    PD_Out_Slot_List.clear();
+    List_In_Elemnts_PDO = TPDOMapVarList();
+    List_Out_Elemnts_PDO = TPDOMapVarList();
+    TxPdo_Map.clear();
+    RxPdo_Map.clear();
+    COE_Objects_List = TCOE_ObjectList();
+    Init_Command_List.clear();
     Prepare_Slots();
     Prepare_ProcessDataLists();
     Prepare_COE_Objects();

@@ -53,6 +53,12 @@ struct TESI_File {
   // chosen device, in the device's order. Built by Prepare_ProcessDataLists.
   std::vector<TPdoMapState> TxPdo_Map;
   std::vector<TPdoMapState> RxPdo_Map;
+  // A slave of a saved configuration that could not be rebuilt (its ESI file is missing or
+  // no longer decodes, or its device is gone): its EtherCAT_Device element exactly as it was
+  // read, written back unchanged. Such a slave keeps ESIFileName, DeviceIndex, Enable,
+  // NodeAddress and Mnemonic for showing and has no tree and no lists. Empty for every other.
+  std::string Unresolved_Element;
+  bool Unresolved() const { return !Unresolved_Element.empty(); }
 
   // ---- loading ----
 
@@ -68,7 +74,8 @@ struct TESI_File {
   const TDevice* Device() const;
   // Builds every derived list for the chosen device: Prepare_Slots, Prepare_ProcessDataLists,
   // Prepare_COE_Objects, Prepare_Init_Command, in this order. False (nothing built) without
-  // a decoded tree or a valid DeviceIndex, or when memory ran out. Never throws.
+  // a decoded tree or a valid DeviceIndex, or when memory ran out. Never throws. Every
+  // derived list is built from scratch: preparing a prepared slave again gives the same lists.
   bool PrepareDevice();
 
   // ---- slots ----

@@ -106,7 +106,7 @@ std::optional<ConfigurationCheckFailure> Check_Configuration(
                                              kMsgOutputSlotStartBitRange};
   for (std::size_t i = 0; i < DevList.size(); ++i) {
     const TESI_File& slave = DevList[i];
-    if (!slave.Enable) continue;
+    if (!slave.Enable || slave.Unresolved()) continue;
     const int slaveRow = static_cast<int>(i) + 1;
     if (!inRange(slave.NodeAddress, 0, kMaxNodeAddress))
       return ConfigurationCheckFailure{kMsgNodeAddressRange, {slaveRow}};
@@ -116,6 +116,22 @@ std::optional<ConfigurationCheckFailure> Check_Configuration(
             checkProcessData(slave.PD_Out_List, slave.PD_Out_Slot_List, slaveRow, kOutput))
       return failure;
     if (auto failure = checkCoe(slave.COE_Objects_List, slaveRow)) return failure;
+  }
+  return std::nullopt;
+}
+
+std::string UnresolvedSlaveFailure::text(const MessageList& messages) const {
+  std::string out = ConfigurationCheckFailure{kMsgUnresolvedSlave, {slaveRow}}.text(messages);
+  const std::size_t at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, fileName);
+  return out;
+}
+
+std::optional<UnresolvedSlaveFailure> Check_Unresolved(const std::vector<TESI_File>& DevList) {
+  for (std::size_t i = 0; i < DevList.size(); ++i) {
+    const TESI_File& slave = DevList[i];
+    if (slave.Enable && slave.Unresolved())
+      return UnresolvedSlaveFailure{static_cast<int>(i) + 1, slave.ESIFileName};
   }
   return std::nullopt;
 }

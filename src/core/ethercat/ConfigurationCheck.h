@@ -28,6 +28,13 @@ inline constexpr int kMsgCoeTimeReadRange = 5416;         // slave row, object r
 inline constexpr int kMsgCoePositionWriteRange = 5417;    // slave row, object row, 1999
 inline constexpr int kMsgCoeBitWriteRange = 5418;         // slave row, object row
 inline constexpr int kMsgCoeTimeWriteRange = 5419;        // slave row, object row
+inline constexpr int kMsgUnresolvedSlave = 5452;          // slave row, ESI file name
+
+// Message indexes of the slaves whose ESI file is missing (unresolved slaves).
+inline constexpr int kMsgUnresolvedSlaveRow = 5450;     // followed by the file name
+inline constexpr int kMsgMissingEsiFiles = 5451;        // followed by the file names
+inline constexpr int kMsgConfigurationReadOnly = 5453;  // followed by the reason
+inline constexpr int kMsgReadOnlyNotSaved = 5454;
 
 // The last byte of the gateway's exchange array.
 inline constexpr int kExchangeArrayLastByte = 1999;
@@ -44,7 +51,8 @@ struct ConfigurationCheckFailure {
   bool operator==(const ConfigurationCheckFailure&) const = default;
 };
 
-// Checks every enabled slave of `DevList` in order (slave row = position + 1): node address
+// Checks every enabled slave of `DevList` in order (slave row = position + 1), unresolved
+// slaves left out (Check_Unresolved is for them): node address
 // 0 to 65535; every process data entry's position 0 to 1999 and start bit 0 to 7, rows
 // counted as the editor's grids show them (device objects, then slot objects); every enabled
 // CoE object (row = position + 1, disabled ones counted) by its access: read side for "RO" and
@@ -52,6 +60,20 @@ struct ConfigurationCheckFailure {
 // and "RW" (position, start bit 0 to 8, time). A text that is not an integer counts as -1.
 // Nothing when the configuration may be saved.
 std::optional<ConfigurationCheckFailure> Check_Configuration(const std::vector<TESI_File>& DevList);
+
+// An enabled slave whose ESI file is missing (TESI_File::Unresolved): the configuration
+// cannot be accepted with it, as its process data cannot be checked or edited.
+struct UnresolvedSlaveFailure {
+  int slaveRow = 0;      // position + 1
+  std::string fileName;  // the ESI file the slave names
+
+  // kMsgUnresolvedSlave with the row and the file name filled in.
+  std::string text(const MessageList& messages) const;
+  bool operator==(const UnresolvedSlaveFailure&) const = default;
+};
+
+// The first enabled unresolved slave of `DevList`; a disabled one does not count.
+std::optional<UnresolvedSlaveFailure> Check_Unresolved(const std::vector<TESI_File>& DevList);
 
 // The slot editor's check: a slot holding fewer modules than its MinInstances.
 struct SlotCheckFailure {

@@ -1,8 +1,11 @@
 #include "core/ethercat/ConfigurationDocument.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <new>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include <pugixml.hpp>
@@ -12,11 +15,13 @@
 #include "core/text/EsiNumber.h"
 #include "core/text/IntegerText.h"
 #include "core/text/TextUtil.h"
+#include "core/xml/ParsePosition.h"
 #include "core/xml/XmlText.h"
 
 namespace quillon {
 namespace {
 
+using xml::appendElement;
 using xml::appendTextElement;
 using xml::childText;
 using xml::elementText;
@@ -55,11 +60,11 @@ void appendSm(pugi::xml_node group, const TSm* sm, const std::string& suffix) {
 }
 
 void appendSlots(pugi::xml_node device, const TESI_File& slave) {
-  pugi::xml_node slots = device.append_child("Slots_Conf");
+  pugi::xml_node slots = appendElement(device, "Slots_Conf");
   for (const TSlot_Def& slot : slave.Slots_List) {
-    pugi::xml_node modules = slots.append_child("Slot_Conf").append_child("Selected_Modules");
+    pugi::xml_node modules = appendElement(appendElement(slots, "Slot_Conf"), "Selected_Modules");
     for (const TModuleForSlot& instance : slot.Select_Module) {
-      pugi::xml_node module = modules.append_child("Selected_Module");
+      pugi::xml_node module = appendElement(modules, "Selected_Module");
       appendTextElement(module, "Name_Module", instance.ModuleIdent);
       appendTextElement(module, "Name_Class", instance.ModuleClass);
       appendTextElement(module, "Name_Description", instance.Name);
@@ -76,18 +81,18 @@ void appendPdoMapping(pugi::xml_node group, const char* pdoName,
   static const TPdoMapState kUnmapped;
   for (std::size_t i = 0; i < pdos.size(); ++i) {
     const TPdoMapState& state = i < states.size() ? states[i] : kUnmapped;
-    pugi::xml_node pdo = group.append_child(pdoName);
+    pugi::xml_node pdo = appendElement(group, pdoName);
     appendTextElement(pdo, "PDO_Map_Select", flagText(state.PDO_Map_Select));
-    pugi::xml_node entries = pdo.append_child("Entry_List");
+    pugi::xml_node entries = appendElement(pdo, "Entry_List");
     for (std::size_t e = 0; e < pdos[i].EntryList.size(); ++e) {
       const bool removed = e < state.EntryList.size() && state.EntryList[e].Removed;
-      appendTextElement(entries.append_child("Entry"), "Removed", flagText(removed));
+      appendTextElement(appendElement(entries, "Entry"), "Removed", flagText(removed));
     }
-    pugi::xml_node added = pdo.append_child("Add_PDO_List");
+    pugi::xml_node added = appendElement(pdo, "Add_PDO_List");
     for (const TPDOMapVar* object : state.List_AddPDO) {
       const int position = catalogue.indexOf(object);
       if (position < 0) continue;  // not an object of this direction's catalogue
-      appendTextElement(added.append_child("Add_PDO"), "Index", std::to_string(position));
+      appendTextElement(appendElement(added, "Add_PDO"), "Index", std::to_string(position));
     }
   }
 }
@@ -95,7 +100,7 @@ void appendPdoMapping(pugi::xml_node group, const char* pdoName,
 void appendProcessData(pugi::xml_node list, const char* objectName,
                        const std::vector<TPD_Def>& objects) {
   for (const TPD_Def& def : objects) {
-    pugi::xml_node object = list.append_child(objectName);
+    pugi::xml_node object = appendElement(list, objectName);
     appendTextElement(object, "Is_Slot", flagText(def.Is_Slot));
     appendTextElement(object, "Slot_Number", std::to_string(def.Slot_No));
     appendTextElement(object, "Slot_Instance_Number", std::to_string(def.Slot_InstanceNo));
@@ -104,9 +109,9 @@ void appendProcessData(pugi::xml_node list, const char* objectName,
     appendTextElement(object, "Original_Index", def.OrigIndex);
     appendTextElement(object, "Index", def.Index);
     appendTextElement(object, "Name", def.Name);
-    pugi::xml_node entries = object.append_child("Entry_List");
+    pugi::xml_node entries = appendElement(object, "Entry_List");
     for (const TPD_Entry_Def& e : def.Entry_List) {
-      pugi::xml_node entry = entries.append_child("Entry");
+      pugi::xml_node entry = appendElement(entries, "Entry");
       appendTextElement(entry, "Original_Index", e.OrigIndex);
       appendTextElement(entry, "Index", e.Index);
       appendTextElement(entry, "SubIndex", e.SubIndex);
@@ -121,7 +126,7 @@ void appendProcessData(pugi::xml_node list, const char* objectName,
 }
 
 void appendCoE(pugi::xml_node device, const TCoE& esi, const TESI_File& slave) {
-  pugi::xml_node coe = device.append_child("CoE");
+  pugi::xml_node coe = appendElement(device, "CoE");
   // Not the order the ESI model keeps them in: EdsFile and DS402Channels come last here.
   appendTextElement(coe, "SdoInfo", esi.SdoInfo);
   appendTextElement(coe, "PdoAssign", esi.PdoAssign);
@@ -135,11 +140,11 @@ void appendCoE(pugi::xml_node device, const TCoE& esi, const TESI_File& slave) {
   appendTextElement(coe, "EdsFile", esi.EdsFile);
   appendTextElement(coe, "DS402Channels", esi.DS402Channels);
 
-  pugi::xml_node objects = coe.append_child("CoE_Object_List");
+  pugi::xml_node objects = appendElement(coe, "CoE_Object_List");
   const TCOE_ObjectList& list = slave.COE_Objects_List;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const TCOE_Object o = list[i];
-    pugi::xml_node object = objects.append_child("CoE_Object");
+    pugi::xml_node object = appendElement(objects, "CoE_Object");
     appendTextElement(object, "Enable", flagText(o.Enable));
     appendTextElement(object, "Index", o.Index_);
     appendTextElement(object, "SubIndex", o.SubIndex);
@@ -160,25 +165,44 @@ void appendCoE(pugi::xml_node device, const TCoE& esi, const TESI_File& slave) {
     appendTextElement(object, "Mnemonic", o.Mnemonic);
   }
 
-  pugi::xml_node commands = coe.append_child("InitCmd_List");
+  pugi::xml_node commands = appendElement(coe, "InitCmd_List");
   for (const TInitCmdDef& cmd : slave.Init_Command_List) {
-    pugi::xml_node command = commands.append_child("InitCmd");
+    pugi::xml_node command = appendElement(commands, "InitCmd");
     appendTextElement(command, "Index", cmd.Index_);
     appendTextElement(command, "SubIndex", cmd.SubIndex);
     appendTextElement(command, "Data", cmd.Data);
   }
 }
 
+// The parse options of the document: a blank-only value (a mnemonic of one space) is kept;
+// indentation between elements is not.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// An unresolved slave: its element as it was read.
+void appendUnresolved(pugi::xml_node list, const TESI_File& slave) {
+  pugi::xml_document saved;
+  if (!saved.load_buffer(slave.Unresolved_Element.data(), slave.Unresolved_Element.size(),
+                         kParseOptions) ||
+      !saved.document_element()) {
+    throw std::bad_alloc();  // it was printed by pugixml: only memory can make it fail
+  }
+  if (!list.append_copy(saved.document_element())) throw std::bad_alloc();
+}
+
 void appendDevice(pugi::xml_node list, const TESI_File& slave) {
+  if (slave.Unresolved()) {
+    appendUnresolved(list, slave);
+    return;
+  }
   const TEtherCATInfo* info = slave.EtherCATInfo.get();
   const TVendor* vendor = info && info->Vendor ? &*info->Vendor : nullptr;
   const TDevice* device = slave.Device();
 
-  pugi::xml_node node = list.append_child("EtherCAT_Device");
+  pugi::xml_node node = appendElement(list, "EtherCAT_Device");
   appendTextElement(node, "ESI_FileName", slave.ESIFileName);
   appendTextElement(node, "Vendor_Name", vendor ? vendor->Name : std::string());
   appendTextElement(node, "Vendor_ID", hexIdentity(vendor ? vendor->Id : std::string()));
-  pugi::xml_node references = node.append_child("Info_References");
+  pugi::xml_node references = appendElement(node, "Info_References");
   if (info) {
     for (const std::string& reference : info->InfoRef_SL)
       appendTextElement(references, "Info_Reference", reference);
@@ -197,8 +221,8 @@ void appendDevice(pugi::xml_node list, const TESI_File& slave) {
                     hasPdoGroup ? device->Slots.ModulePdoGroup_List.front().Alignment : "0");
   appendSlots(node, slave);
 
-  pugi::xml_node processData = node.append_child("ProcessData_Conf");
-  pugi::xml_node mailbox = node.append_child("Mailbox_Conf");
+  pugi::xml_node processData = appendElement(node, "ProcessData_Conf");
+  pugi::xml_node mailbox = appendElement(node, "Mailbox_Conf");
   if (device) {
     appendSm(processData, firstSm(*device, "INPUTS"), "_In");
     appendSm(processData, firstSm(*device, "OUTPUTS"), "_Out");
@@ -206,9 +230,9 @@ void appendDevice(pugi::xml_node list, const TESI_File& slave) {
     appendSm(mailbox, firstSm(*device, "MBOXOUT"), "_Out");
   }
 
-  pugi::xml_node mapping = node.append_child("PDO_Mapping");
-  pugi::xml_node inputs = mapping.append_child("PDO_Mapping_Inputs");
-  pugi::xml_node outputs = mapping.append_child("PDO_Mapping_Outputs");
+  pugi::xml_node mapping = appendElement(node, "PDO_Mapping");
+  pugi::xml_node inputs = appendElement(mapping, "PDO_Mapping_Inputs");
+  pugi::xml_node outputs = appendElement(mapping, "PDO_Mapping_Outputs");
   if (device) {
     appendPdoMapping(inputs, "TxPdo", device->TxPdo_List, slave.TxPdo_Map,
                      slave.List_In_Elemnts_PDO);
@@ -216,10 +240,10 @@ void appendDevice(pugi::xml_node list, const TESI_File& slave) {
                      slave.List_Out_Elemnts_PDO);
   }
 
-  pugi::xml_node in = node.append_child("ProcessData_List_Input");
+  pugi::xml_node in = appendElement(node, "ProcessData_List_Input");
   appendProcessData(in, "ProcessData_Input", slave.PD_In_List);
   appendProcessData(in, "ProcessData_Input", slave.PD_In_Slot_List);
-  pugi::xml_node out = node.append_child("ProcessData_List_Output");
+  pugi::xml_node out = appendElement(node, "ProcessData_List_Output");
   appendProcessData(out, "ProcessData_Output", slave.PD_Out_List);
   appendProcessData(out, "ProcessData_Output", slave.PD_Out_Slot_List);
 
@@ -409,12 +433,61 @@ std::optional<TESI_File> loadDevice(pugi::xml_node node, const std::filesystem::
   return slave;
 }
 
+// The slave `node` names, kept unresolved: its element as text, and the fields the editor
+// shows in its list.
+TESI_File unresolvedDevice(pugi::xml_node node) {
+  TESI_File slave;
+  slave.ESIFileName = childText(node, "ESI_FileName");
+  slave.DeviceIndex = integerTextOr(childText(node, "Device_Index"), -1);
+  slave.Enable = childText(node, "Enable") != "False";
+  slave.NodeAddress = childText(node, "Node_Address");
+  slave.Mnemonic = childText(node, "Mnemonic");
+  std::ostringstream text;
+  node.print(text, "", pugi::format_raw, pugi::encoding_utf8);
+  if (!text) throw std::bad_alloc();
+  slave.Unresolved_Element = text.str();
+  if (slave.Unresolved_Element.empty()) throw std::bad_alloc();
+  return slave;
+}
+
+std::size_t itemsOf(const TESI_File& slave) {
+  std::size_t items = slave.COE_Objects_List.size();
+  for (const std::vector<TPD_Def>* list :
+       {&slave.PD_In_List, &slave.PD_Out_List, &slave.PD_In_Slot_List, &slave.PD_Out_Slot_List}) {
+    for (const TPD_Def& object : *list)
+      items += object.Entry_List.size();
+  }
+  return items;
+}
+
+std::string itemLimitText() {
+  return "the configuration holds more than " + std::to_string(kMaxConfigurationItems) +
+         " CoE objects and process data entries (the limit of a project)";
+}
+
 }  // namespace
+
+std::string configurationLimitError(const std::vector<TESI_File>& DevList) {
+  std::size_t items = 0;
+  for (const TESI_File& slave : DevList) {
+    items += itemsOf(slave);
+    if (items > kMaxConfigurationItems) return itemLimitText();
+  }
+  return {};
+}
+
+std::size_t ConfigurationRead::unresolvedCount() const {
+  std::size_t count = 0;
+  for (const TESI_File& slave : DevList) {
+    if (slave.Unresolved()) ++count;
+  }
+  return count;
+}
 
 std::string configurationDocument(const std::vector<TESI_File>& DevList) {
   pugi::xml_document document;
   pugi::xml_node list =
-      document.append_child("EtherCAT_Master").append_child("EtherCAT_List_Devices");
+      appendElement(appendElement(document, "EtherCAT_Master"), "EtherCAT_List_Devices");
   for (const TESI_File& slave : DevList)
     appendDevice(list, slave);
   return xml::toString(document, false);
@@ -422,44 +495,109 @@ std::string configurationDocument(const std::vector<TESI_File>& DevList) {
 
 bool Save_Configuration(const std::filesystem::path& file, const std::vector<TESI_File>& DevList,
                         std::string* error) {
-  std::string text;
-  try {
-    text = configurationDocument(DevList);
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
+  if (std::string limit = configurationLimitError(DevList); !limit.empty()) {
+    if (error) *error = std::move(limit);
     return false;
   }
-  return writeFileAtomically(file, text, error);
+  return writeMadeFileAtomically(
+      file, [&] { return configurationDocument(DevList); }, error);
+}
+
+ConfigurationRead readConfigurationText(std::string_view documentText,
+                                        const std::filesystem::path& esiFolder, EsiCache* cache) {
+  ConfigurationRead read;
+  try {
+    if (documentText.size() > kMaxConfigurationBytes) {
+      read.error = "the document is larger than " + std::to_string(kMaxConfigurationBytes) +
+                   " bytes (the limit of a project)";
+      return read;
+    }
+    if (std::string nul = xml::nulCharacterText(documentText); !nul.empty()) {
+      read.error = std::move(nul);
+      return read;
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(documentText.data(), documentText.size(), kParseOptions);
+    if (!parsed) {
+      read.error = xml::parseFailureText(documentText, parsed);
+      return read;
+    }
+    const pugi::xml_node root = firstChild(document, "EtherCAT_Master");
+    const pugi::xml_node list = firstChild(root, "EtherCAT_List_Devices");
+    if (!list) {
+      read.error = root ? "EtherCAT_Master has no EtherCAT_List_Devices"
+                        : "the document is not an EtherCAT master configuration";
+      return read;
+    }
+    std::size_t items = 0;
+    for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
+      if (node.type() != pugi::node_element) continue;
+      std::optional<TESI_File> slave = loadDevice(node, esiFolder, cache);
+      if (!slave) {
+        slave = unresolvedDevice(node);
+        const std::string& name = slave->ESIFileName;
+        if (std::find(read.missingFiles.begin(), read.missingFiles.end(), name) ==
+            read.missingFiles.end())
+          read.missingFiles.push_back(name);
+      }
+      items += itemsOf(*slave);
+      if (items > kMaxConfigurationItems) {
+        read.error = itemLimitText();
+        return read;
+      }
+      read.DevList.push_back(std::move(*slave));
+    }
+  } catch (const std::bad_alloc&) {
+    read.error = "out of memory while reading the configuration";
+  } catch (const std::exception& e) {
+    read.error = std::string("the configuration could not be read: ") + e.what();
+  }
+  return read;
+}
+
+ConfigurationRead readConfiguration(const std::filesystem::path& file,
+                                    const std::filesystem::path& esiFolder, EsiCache* cache) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  ConfigurationRead read;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    read.error = "cannot read " + file.string() + ": " + ec.message();
+    return read;
+  }
+  if (size > kMaxConfigurationBytes) {
+    read.error = "the document is larger than " + std::to_string(kMaxConfigurationBytes) +
+                 " bytes (the limit of a project)";
+    return read;
+  }
+  std::string bytes;
+  try {
+    if (!readWholeFile(file, bytes)) {
+      read.error = "cannot read " + file.string();
+      return read;
+    }
+  } catch (const std::bad_alloc&) {
+    read.error = "out of memory while reading the configuration";
+    return read;
+  }
+  return readConfigurationText(bytes, esiFolder, cache);
 }
 
 std::vector<TESI_File> configurationFromText(std::string_view documentText,
                                              const std::filesystem::path& esiFolder,
                                              EsiCache* cache) {
-  std::vector<TESI_File> DevList;
-  pugi::xml_document document;
-  // A blank-only value (a mnemonic of one space) is kept; indentation between elements is not.
-  if (!document.load_buffer(documentText.data(), documentText.size(),
-                            pugi::parse_default | pugi::parse_ws_pcdata_single)) {
-    return DevList;
-  }
-  const pugi::xml_node list =
-      firstChild(firstChild(document, "EtherCAT_Master"), "EtherCAT_List_Devices");
-  forEachElement(list, [&](pugi::xml_node node) {
-    try {
-      if (std::optional<TESI_File> slave = loadDevice(node, esiFolder, cache))
-        DevList.push_back(std::move(*slave));
-    } catch (const std::exception&) {
-      // Out of memory or a file system fault while reading one slave: it is left out.
-    }
-  });
-  return DevList;
+  ConfigurationRead read = readConfigurationText(documentText, esiFolder, cache);
+  if (!read.ok()) return {};
+  return std::move(read.DevList);
 }
 
 std::vector<TESI_File> Load_Configuration(const std::filesystem::path& file,
                                           const std::filesystem::path& esiFolder, EsiCache* cache) {
-  std::string bytes;
-  if (!readWholeFile(file, bytes)) return {};
-  return configurationFromText(bytes, esiFolder, cache);
+  ConfigurationRead read = readConfiguration(file, esiFolder, cache);
+  if (!read.ok()) return {};
+  return std::move(read.DevList);
 }
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,17 +33,46 @@ inline constexpr const char* kEtherCatMasterFileName = "EtherCAT_Master.xml";
 // identity, slot choices, sync managers (the first Inputs/Outputs and MBoxIn/MBoxOut `Sm`),
 // PDO mapping (inserted objects by their position in the slave's catalogue), process data
 // (device objects, then slot objects) and, only when the device's mailbox has CoE, the CoE
-// attributes, objects and init commands.
+// attributes, objects and init commands. An unresolved slave is its saved element, unchanged.
+// Throws std::bad_alloc when the tree cannot be built whole.
 std::string configurationDocument(const std::vector<TESI_File>& DevList);
 
 // Writes configurationDocument atomically to `file`: the old file stays intact when this
-// fails. False on failure, with a short reason in `error` when given.
+// fails. False on failure, with a short reason in `error` when given: a line beyond
+// kMaxConfigurationItems, a tree that could not be built whole (memory), a failed write.
 bool Save_Configuration(const std::filesystem::path& file, const std::vector<TESI_File>& DevList,
                         std::string* error = nullptr);
 
+// Limits over a whole configuration, far above any real line of slaves; a document or a line
+// beyond them is refused with a message naming the limit, rather than read or written.
+inline constexpr std::uintmax_t kMaxConfigurationBytes = std::uintmax_t{512} * 1024 * 1024;
+inline constexpr std::size_t kMaxConfigurationItems =
+    1000000;  // CoE objects + process data entries
+
+// Why `DevList` is beyond kMaxConfigurationItems, or an empty text when it is not.
+std::string configurationLimitError(const std::vector<TESI_File>& DevList);
+
+// A configuration document as read: the slave line and what could not be rebuilt.
+struct ConfigurationRead {
+  // Every slave of the document in its order. A slave whose ESI file is missing, does not
+  // decode, or lacks the device Device_Index names is kept as an unresolved entry
+  // (TESI_File::Unresolved) holding its element unchanged.
+  std::vector<TESI_File> DevList;
+  // The ESI file names of the unresolved slaves, each once, in the order of first use.
+  std::vector<std::string> missingFiles;
+  // Why the document could not be read whole (a parse failure with its line and column, a NUL
+  // character, a root that is not EtherCAT_Master, a limit, memory running out); empty when
+  // it was. Then DevList holds what was read before, and must never be written back.
+  std::string error;
+
+  bool ok() const { return error.empty(); }
+  std::size_t unresolvedCount() const;
+};
+
 // Rebuilds the slave line from the document at `file` and the ESI files in `esiFolder` (also
-// the folder of their module description files). A missing or unreadable document gives an
-// empty line. Decoded files are shared through `cache` when one is given.
+// the folder of their module description files). A document that does not exist gives an
+// empty line; one that cannot be read, or read whole, gives `error`. Decoded files are shared
+// through `cache` when one is given.
 //
 // Per slave: the ESI file is decoded and the device Device_Index chosen; slots are prepared
 // and the saved slot choices restored (slot by position, instance by position); the derived
@@ -50,16 +81,26 @@ bool Save_Configuration(const std::filesystem::path& file, const std::vector<TES
 // object whose Is_Slot is "1") and of the CoE objects are restored by position. Restoring a
 // list stops silently at its first mismatch, keeping what was restored before it.
 //
-// A slave is dropped silently when its ESI_FileName is not a plain file name (a path
-// separator or ".." never reads outside `esiFolder`), its file is missing or does not decode,
-// or Device_Index is not an integer, negative or beyond the file's devices. Surplus elements
-// are ignored. Every slave returned is prepared like a newly added one.
+// A slave is unresolved when its ESI_FileName is not a plain file name (a path separator or
+// ".." never reads outside `esiFolder`), its file is missing or does not decode, or
+// Device_Index is not an integer, negative or beyond the file's devices. Surplus elements are
+// ignored. Every resolved slave is prepared like a newly added one.
+ConfigurationRead readConfiguration(const std::filesystem::path& file,
+                                    const std::filesystem::path& esiFolder,
+                                    EsiCache* cache = nullptr);
+
+// readConfiguration from a document's text.
+ConfigurationRead readConfigurationText(std::string_view documentText,
+                                        const std::filesystem::path& esiFolder,
+                                        EsiCache* cache = nullptr);
+
+// The slave line of readConfiguration, unresolved slaves included; an empty line when the
+// document could not be read whole.
 std::vector<TESI_File> Load_Configuration(const std::filesystem::path& file,
                                           const std::filesystem::path& esiFolder,
                                           EsiCache* cache = nullptr);
 
-// Load_Configuration from a document's text. A text that is not XML, or lacks
-// EtherCAT_Master or EtherCAT_List_Devices, gives an empty line.
+// The same from a document's text.
 std::vector<TESI_File> configurationFromText(std::string_view documentText,
                                              const std::filesystem::path& esiFolder,
                                              EsiCache* cache = nullptr);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -21,6 +22,45 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
 
 void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
+}
+
+// The process id in the name of a temporary file of `path` ("<name>.tmp<pid>_<n>"), or 0
+// when `candidate` is not one.
+pid_t temporaryOwner(const std::string& name, const std::string& candidate) {
+  const std::string prefix = name + ".tmp";
+  if (candidate.size() <= prefix.size() || candidate.compare(0, prefix.size(), prefix) != 0)
+    return 0;
+  std::size_t i = prefix.size();
+  pid_t pid = 0;
+  std::size_t digits = 0;
+  while (i < candidate.size() && candidate[i] >= '0' && candidate[i] <= '9' && digits < 9) {
+    pid = pid * 10 + (candidate[i++] - '0');
+    ++digits;
+  }
+  if (digits == 0 || i >= candidate.size() || candidate[i] != '_') return 0;
+  if (++i == candidate.size()) return 0;
+  for (; i < candidate.size(); ++i) {
+    if (candidate[i] < '0' || candidate[i] > '9') return 0;
+  }
+  return pid;
+}
+
+// Removes the temporary files of `path` that a save interrupted before its rename left
+// behind: those of processes that no longer run. A save still under way in another process
+// keeps its file.
+void removeStaleTemporaries(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), ec);
+  if (ec) return;
+  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return;
+    const pid_t owner = temporaryOwner(name, it->path().filename().string());
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // still running (or not ours)
+    std::error_code ignored;
+    std::filesystem::remove(it->path(), ignored);
+  }
 }
 
 }  // namespace
@@ -63,6 +103,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (!ok) {
     std::error_code ignored;
     std::filesystem::remove(tmp, ignored);
+  } else {
+    removeStaleTemporaries(path);
   }
   return ok;
 }

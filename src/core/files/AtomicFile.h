@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,9 +10,26 @@ namespace quillon {
 // Writes `bytes` to `path` so that a reader sees either the old file or the complete new one:
 // the bytes go to a temporary file in the same folder, are flushed to disk, and the temporary
 // file is then renamed over `path`. On failure the old file is left intact, the temporary file
-// is removed and false is returned; `error` (when given) receives a short reason.
+// is removed and false is returned; `error` (when given) receives a short reason. After a
+// successful write, temporary files of `path` left by saves of processes that no longer run
+// (killed before their rename) are removed.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
+
+// writeFileAtomically of the text `make` returns. When `make` throws (memory ran out while the
+// text was built), nothing is written and false is returned with the reason.
+template <typename Make>
+bool writeMadeFileAtomically(const std::filesystem::path& path, Make make,
+                             std::string* error = nullptr) {
+  std::string text;
+  try {
+    text = make();
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  return writeFileAtomically(path, text, error);
+}
 
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes);

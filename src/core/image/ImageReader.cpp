@@ -1,5 +1,8 @@
 #include "core/image/ImageReader.h"
 
+#include <iterator>
+#include <map>
+
 #include "core/image/GeneralParameterImage.h"
 #include "core/text/Utf8.h"
 
@@ -79,6 +82,7 @@ class Bank2Walker {
       slaveCount = static_cast<std::uint32_t>(image_.size() / kSlaveHeaderSize);
     }
     next_ = std::uint64_t{kSlaveHeaderSize} * slaveCount;
+    if (next_ > 0) read_.emplace(0, next_);
     for (std::uint32_t i = 0; i < slaveCount; ++i) {
       devices.push_back(readSlave(i, std::size_t{kSlaveHeaderSize} * i));
     }
@@ -91,11 +95,22 @@ class Bank2Walker {
 
  private:
   // Checks that `address` points at the block expected next and that `size` bytes fit there.
+  // A block that overlaps one read before is a fault and is not read again: every byte of the
+  // image is read at most once, so records pointing at one block cannot multiply the work.
   bool at(std::uint32_t address, std::uint64_t size, const std::string& what) {
     if (address < kBank2Address || address - kBank2Address + size > image_.size()) {
       problems_.push_back("bank2: " + what + " at address " + std::to_string(address) +
                           " lies outside the image");
       return false;
+    }
+    const std::uint64_t start = address - kBank2Address;
+    if (size > 0) {
+      if (overlapsRead(start, size)) {
+        problems_.push_back("bank2: " + what + " at offset " + std::to_string(start) +
+                            " overlaps a block already read");
+        return false;
+      }
+      read_.emplace(start, start + size);
     }
     if (address - kBank2Address != next_) {
       problems_.push_back("bank2: " + what + " at offset " +
@@ -194,13 +209,19 @@ class Bank2Walker {
     if (!c.EdsFileExists) return d;
 
     if (at(c.EdeFileAddress, 1, slave + " EDS file name")) {
-      std::size_t end = c.EdeFileAddress - kBank2Address;
-      while (end < image_.size() && image_[end] != 0)
+      // The name runs up to its zero byte, which must come before the next block read.
+      const std::size_t first = c.EdeFileAddress - kBank2Address;
+      const auto following = read_.upper_bound(first);
+      const std::size_t limit =
+          following == read_.end() ? image_.size() : static_cast<std::size_t>(following->first);
+      std::size_t end = first;
+      while (end < limit && image_[end] != 0)
         ++end;
-      if (end >= image_.size()) {
+      if (end >= limit) {
         problems_.push_back("bank2: " + slave + " EDS file name has no closing zero byte");
       } else {
-        c.EdsFile = latin1Text(image_, c.EdeFileAddress - kBank2Address, end + 1);
+        c.EdsFile = latin1Text(image_, first, end + 1);
+        read_[first] = end + 1;
         next_ = end + 1;
       }
     }
@@ -252,9 +273,18 @@ class Bank2Walker {
     return d;
   }
 
+  // True when [start, start + size) shares a byte with a block read before.
+  bool overlapsRead(std::uint64_t start, std::uint64_t size) const {
+    auto after = read_.upper_bound(start);
+    if (after != read_.end() && after->first < start + size) return true;
+    if (after == read_.begin()) return false;
+    return std::prev(after)->second > start;
+  }
+
   const Bytes& image_;
   std::vector<std::string>& problems_;
   std::uint64_t next_ = 0;
+  std::map<std::uint64_t, std::uint64_t> read_;  // blocks read: first offset -> end offset
 };
 
 }  // namespace

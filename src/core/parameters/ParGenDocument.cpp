@@ -128,7 +128,8 @@ std::string parGenDocument(const ParGenParameters& parameters) {
 
 bool writeParGen(const std::filesystem::path& path, const ParGenParameters& parameters,
                  std::string* error) {
-  return writeFileAtomically(path, parGenDocument(parameters), error);
+  return writeMadeFileAtomically(
+      path, [&] { return parGenDocument(parameters); }, error);
 }
 
 }  // namespace quillon

@@ -333,6 +333,11 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5426, "Move Down"},
     {5427, "Move Down EtherCAT Slave of one Row"},
     {5428, "Error! The EtherCAT Master configuration could not be saved: "},
+    {5450, "ESI file missing: "},
+    {5451, "The ESI files of these slaves are missing from ESI_Files. The slaves are kept unchanged but cannot be edited until the files are added again: "},
+    {5452, "EtherCAT Master Devices List Row %d. ESI file missing: %s. Add the file to ESI_Files or disable the slave"},
+    {5453, "The EtherCAT Master configuration could not be read whole and is opened read-only: "},
+    {5454, "The configuration is opened read-only: it cannot be saved."},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},

@@ -80,7 +80,8 @@ std::string settingsDocument(const AppState& state) {
 }
 
 bool Save_Setting(const AppState& state, std::string* error) {
-  return writeFileAtomically(state.settingsPath(), settingsDocument(state), error);
+  return writeMadeFileAtomically(
+      state.settingsPath(), [&] { return settingsDocument(state); }, error);
 }
 
 }  // namespace quillon

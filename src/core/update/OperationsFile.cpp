@@ -93,7 +93,8 @@ std::string operationsFileText(const UpdateOperations& operations) {
 
 bool Compile_XML_Parameter_New_Boot(const std::filesystem::path& file,
                                     const UpdateOperations& operations, std::string* error) {
-  return writeFileAtomically(file, operationsFileText(operations), error);
+  return writeMadeFileAtomically(
+      file, [&] { return operationsFileText(operations); }, error);
 }
 
 }  // namespace quillon

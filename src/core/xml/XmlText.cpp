@@ -1,5 +1,6 @@
 #include "core/xml/XmlText.h"
 
+#include <new>
 #include <sstream>
 
 namespace quillon::xml {
@@ -26,10 +27,17 @@ std::string childText(pugi::xml_node parent, std::string_view name, std::string_
   return child ? elementText(child) : std::string(fallback);
 }
 
-pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, std::string_view text) {
+pugi::xml_node appendElement(pugi::xml_node parent, const char* name) {
   pugi::xml_node element = parent.append_child(name);
+  if (!element) throw std::bad_alloc();
+  return element;
+}
+
+pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, std::string_view text) {
+  pugi::xml_node element = appendElement(parent, name);
   if (!text.empty()) {
-    element.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    pugi::xml_node value = element.append_child(pugi::node_pcdata);
+    if (!value || !value.set_value(std::string(text).c_str())) throw std::bad_alloc();
   }
   return element;
 }
@@ -39,6 +47,7 @@ std::string toString(const pugi::xml_document& document, bool declaration) {
   unsigned flags = pugi::format_indent;
   if (!declaration) flags |= pugi::format_no_declaration;
   document.save(out, "  ", flags, pugi::encoding_utf8);
+  if (!out) throw std::bad_alloc();
   return out.str();
 }
 

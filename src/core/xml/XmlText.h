@@ -18,10 +18,16 @@ std::string elementText(pugi::xml_node element);
 // The own text of the first child `name` of `parent`, or `fallback` when there is no such child.
 std::string childText(pugi::xml_node parent, std::string_view name, std::string_view fallback = {});
 
-// Appends a child element holding `text` and returns it.
+// Appends a child element called `name` and returns it. Throws std::bad_alloc when pugixml
+// could not add it (it then returns an empty handle, and every later append would be lost
+// without a word), so that a writer never takes a partly built tree for a whole one.
+pugi::xml_node appendElement(pugi::xml_node parent, const char* name);
+
+// Appends a child element holding `text` and returns it; throws like appendElement.
 pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, std::string_view text);
 
 // The document as text, indented by two blanks, with the XML declaration when `declaration`.
+// Throws std::bad_alloc when the text could not be written whole.
 std::string toString(const pugi::xml_document& document, bool declaration = true);
 
 }  // namespace quillon::xml
