@@ -189,7 +189,7 @@ TEST(PdoMapping, OkWithoutChangeKeepsPlacements) {
   EXPECT_EQ(slave.PD_In_List[0].Entry_List[1].Position, "10");
 }
 
-TEST(PdoMapping, OkWithChangeRebuildsAndClearsFixedPlacementsOnly) {
+TEST(PdoMapping, OkWithChangeRebuildsAndKeepsThePlacementsOfUnchangedEntries) {
   TESI_File slave = preparedFixture("pdo_mapping.xml");
   placeFixedInputs(slave);
   slave.PD_Out_List.at(0).Entry_List.at(0).Position = "20";
@@ -206,19 +206,18 @@ TEST(PdoMapping, OkWithChangeRebuildsAndClearsFixedPlacementsOnly) {
   EXPECT_TRUE(slave.TxPdo_Map[kA].List_AppAddPDO.empty());
   EXPECT_TRUE(slave.TxPdo_Map[kD].PDO_Map_Select);
 
-  // Rebuilt lists: A without "Byte" and with the inserted object, then D; all unplaced, the
-  // output side too.
+  // Rebuilt lists: A without "Byte" and with the inserted object, then D. The entry of A that
+  // stayed and the untouched output keep their places; only the new entries start unplaced.
   ASSERT_EQ(slave.PD_In_List.size(), 2u);
   ASSERT_EQ(slave.PD_In_List[0].Entry_List.size(), 2u);
+  EXPECT_EQ(slave.PD_In_List[0].Entry_List[0].Position, "10");
   EXPECT_EQ(slave.PD_In_List[0].Entry_List[1].Name, "Counter");
   EXPECT_EQ(slave.PD_In_List[0].Entry_List[1].Index, "#x6010");
+  EXPECT_EQ(slave.PD_In_List[0].Entry_List[1].Position, "");
   EXPECT_EQ(slave.PD_In_List[1].Name, "Inputs D");
-  for (const std::vector<TPD_Def>* list : {&slave.PD_In_List, &slave.PD_Out_List}) {
-    for (const TPD_Def& object : *list) {
-      for (const TPD_Entry_Def& entry : object.Entry_List)
-        EXPECT_EQ(entry.Position, "");
-    }
-  }
+  for (const TPD_Entry_Def& entry : slave.PD_In_List[1].Entry_List)
+    EXPECT_EQ(entry.Position, "");
+  EXPECT_EQ(slave.PD_Out_List.at(0).Entry_List.at(0).Position, "20");
 
   // A second round without change keeps the applied state.
   Begin_PDO_Mapping(slave);

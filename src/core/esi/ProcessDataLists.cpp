@@ -264,6 +264,11 @@ void TESI_File::SalvaListePDOMapping(const std::string& Name, const std::string&
     std::int64_t count = integerTextOr(type->ArrayInfoList.front().Elements, 0);
     if (count > kMaxEsiCount) count = 0;
     for (std::int64_t k = 0; k < count; ++k) {
+      // Once every list this array adds to is full, the remaining elements add nothing: stop
+      // instead of building their names.
+      if ((!toInputs || List_In_Elemnts_PDO.size() >= kMaxDerivedItems) &&
+          (!toOutputs || List_Out_Elemnts_PDO.size() >= kMaxDerivedItems))
+        break;
       const std::string c = std::to_string(lower + k);
       add(c, type->BaseType, base->BitSize, Name + "_" + c);
     }

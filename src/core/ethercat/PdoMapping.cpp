@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ethercat/ProcessDataPlacements.h"
 #include "core/text/EsiNumber.h"
 #include "core/text/IntegerText.h"
 
@@ -117,10 +118,15 @@ bool Apply_PDO_Mapping(TESI_File& slave) {
     }
   }
   if (changed) {
+    // Entries that are there before and after the rebuild keep their places.
+    const std::vector<TPD_Def> in = slave.PD_In_List;
+    const std::vector<TPD_Def> out = slave.PD_Out_List;
     slave.Delete_List_PDO_In();
     slave.Create_List_PDO_In();
     slave.Delete_List_PDO_Out();
     slave.Create_List_PDO_Out();
+    keepPlacements(in, slave.PD_In_List);
+    keepPlacements(out, slave.PD_Out_List);
   }
   return changed;
 }

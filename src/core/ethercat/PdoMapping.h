@@ -56,8 +56,9 @@ void Begin_PDO_Mapping(TESI_File& slave);
 // Applies the working copy after "OK". True when anything changed: the selection of a PDO,
 // the removal of an entry, or the list of inserted objects (length or an item at the same
 // place). On a change the slave's fixed process data lists of both directions are rebuilt
-// from the applied mapping, so every placement entered for them is cleared; the slot lists
-// keep theirs. The working lists of inserted objects are emptied.
+// from the applied mapping; every entry that is there before and after keeps its placement
+// (keepPlacements), only new entries start empty; the slot lists keep theirs. The working lists of
+// inserted objects are emptied.
 bool Apply_PDO_Mapping(TESI_File& slave);
 
 // The check box of PDO `number` changed to `selected`. Deselecting always succeeds and resets

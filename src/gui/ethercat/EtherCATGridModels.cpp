@@ -1,7 +1,9 @@
 #include "gui/ethercat/EtherCATGridModels.h"
 
+#include <QBrush>
 #include <QHeaderView>
 
+#include "core/ethercat/ConfigurationCheck.h"
 #include "core/shell/AppState.h"
 #include "gui/common/GridHelpers.h"
 #include "gui/common/QtText.h"
@@ -96,6 +98,15 @@ int DeviceGridModel::rowCount(const QModelIndex& parent) const {
 QVariant DeviceGridModel::data(const QModelIndex& index, int role) const {
   const TESI_File* slave = slaveAt(index.row());
   if (!slave || !index.isValid()) return {};
+  if (slave->Unresolved()) {
+    // A slave whose ESI file is missing: shown greyed, kept as it was saved.
+    if (role == Qt::ForegroundRole) return QBrush(Qt::gray);
+    if (index.column() == kDeviceName && (role == Qt::DisplayRole || role == Qt::EditRole))
+      return toQ(state_.msg(kMsgUnresolvedSlaveRow) + slave->ESIFileName);
+    if (index.column() != kNumber && index.column() != kEnable && index.column() != kNodeAddress &&
+        index.column() != kMnemonic && (role == Qt::DisplayRole || role == Qt::EditRole))
+      return QString();
+  }
   if (index.column() == kEnable) return checkData(slave->Enable, role);
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   switch (index.column()) {
@@ -120,7 +131,7 @@ QVariant DeviceGridModel::data(const QModelIndex& index, int role) const {
 
 bool DeviceGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   TESI_File* slave = slaveAt(index.row());
-  if (!slave || !index.isValid()) return false;
+  if (!slave || !index.isValid() || slave->Unresolved()) return false;
   switch (index.column()) {
     case kEnable:
       if (!isCheckRole(role)) return false;
@@ -143,7 +154,9 @@ bool DeviceGridModel::setData(const QModelIndex& index, const QVariant& value, i
 
 Qt::ItemFlags DeviceGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (!slaveAt(index.row())) return f;
+  const TESI_File* slave = slaveAt(index.row());
+  if (!slave) return f;
+  if (slave->Unresolved()) return f;  // only deleted or moved, never edited
   if (index.column() == kEnable) return f | Qt::ItemIsUserCheckable;
   if (index.column() == kNodeAddress || index.column() == kMnemonic) return f | Qt::ItemIsEditable;
   return f;

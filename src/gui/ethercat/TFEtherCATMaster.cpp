@@ -288,12 +288,29 @@ void TFEtherCATMaster::FormShow() {
   Ind_Server = -1;
   BusyCursor busy;
   DevList.clear();  // Clear_Configuration
-  DevList = Load_Configuration(state_.files.EtherCAT_Master, state_.files.ESI_Files, &esiCache);
+  ConfigurationRead read =
+      readConfiguration(state_.files.EtherCAT_Master, state_.files.ESI_Files, &esiCache);
+  DevList = std::move(read.DevList);
+  ReadOnly = !read.ok();
   Show_Devices();
   selectSlave(0);
   Show_ProcessData();
   Show_CoE();
   Show_Button();
+  reportUnreadable(read);
+}
+
+void TFEtherCATMaster::reportUnreadable(const ConfigurationRead& read) {
+  if (!read.ok()) {
+    // What could be read is shown, but never written over the document.
+    services_.prompts.error(this, toQ(state_.msg(kMsgConfigurationReadOnly)) + toQ(read.error));
+    return;
+  }
+  if (read.missingFiles.empty()) return;
+  std::string names;
+  for (const std::string& name : read.missingFiles)
+    names += (names.empty() ? "" : ", ") + name;
+  services_.prompts.warning(this, toQ(state_.msg(kMsgMissingEsiFiles) + names));
 }
 
 int TFEtherCATMaster::selectedSlave() const {
@@ -340,6 +357,9 @@ void TFEtherCATMaster::Show_Button() {
   const int slave = selectedSlave();
   Btn_Slots_Conf_EtherCAT_Slave->setEnabled(
       slave >= 0 && !DevList[static_cast<std::size_t>(slave)].Slots_List.empty());
+  // A slave whose ESI file is missing has no mapping to edit.
+  Btn_PDO_Mapping_EtherCAT_Slave->setEnabled(
+      slave < 0 || !DevList[static_cast<std::size_t>(slave)].Unresolved());
 }
 
 void TFEtherCATMaster::Add_EtherCAT_Slave() {
@@ -410,6 +430,7 @@ void TFEtherCATMaster::PDO_Mapping_Config() {
   if (!pdoMapping_) return;
   commitOpenEditors();
   TESI_File& device = DevList[static_cast<std::size_t>(slave)];
+  if (device.Unresolved()) return;
   Begin_PDO_Mapping(device);
   pdoMapping_->Device = &device;
   const bool ok = pdoMapping_->showModal() == QDialog::Accepted;
@@ -448,6 +469,14 @@ void TFEtherCATMaster::commitOpenEditors() {
 void TFEtherCATMaster::Btn_OKClick() {
   // A value still being typed in a cell counts.
   commitOpenEditors();
+  if (ReadOnly) {
+    services_.prompts.error(this, toQ(state_.msg(kMsgReadOnlyNotSaved)));
+    return;
+  }
+  if (const std::optional<UnresolvedSlaveFailure> missing = Check_Unresolved(DevList)) {
+    services_.prompts.error(this, toQ(missing->text(state_.messages)));
+    return;
+  }
   if (const std::optional<ConfigurationCheckFailure> failure = Check_Configuration(DevList)) {
     services_.prompts.error(this, toQ(failure->text(state_.messages)));
     return;

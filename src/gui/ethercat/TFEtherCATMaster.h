@@ -5,6 +5,7 @@
 
 #include "core/esi/EsiCache.h"
 #include "core/esi/EsiFile.h"
+#include "core/ethercat/ConfigurationDocument.h"
 #include "gui/common/DialogFrame.h"
 
 class QLabel;
@@ -98,10 +99,14 @@ class TFEtherCATMaster : public DialogFrame {
   // The decoded ESI files of this run, so reopening the editor or adding a file used before
   // does not decode it again.
   EsiCache esiCache;
+  // The document could not be read whole when the editor opened: OK never writes it.
+  bool ReadOnly = false;
 
  private:
   void setUpGrids();
   void commitOpenEditors();
+  // Says why the document opened read-only, or which ESI files are missing.
+  void reportUnreadable(const ConfigurationRead& read);
   void focusChanged(QWidget* now);
 
   DeviceGridModel* deviceModel_ = nullptr;
