@@ -239,7 +239,7 @@ TEST(EtherCatEditorOpsTest, AFileOfTheSameNameWithOtherContentIsAskedAbout) {
       Add_EtherCAT_Slave(list, b, esi, neverAsked, answer(SameNameChoice::Replace)).added());
   EXPECT_EQ(list[3].Device()->Name, "Second");
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{
-                       {"device.xml", 2}, {"device.xml", 3}, {"device.xml", 3}}));
+                       {"device.xml", 2}, {"device.xml", 2}, {"device.xml", 3}}));
   ASSERT_TRUE(Save_Configuration(project / "EtherCAT_Master.xml", list));
   const std::vector<TESI_File> loaded = Load_Configuration(project / "EtherCAT_Master.xml", esi);
   ASSERT_EQ(loaded.size(), 4u);

@@ -16,6 +16,8 @@ namespace quillon {
 // "Error! A value of the project does not fit its field in the device images: ", followed by
 // ImageValueFailure::text().
 inline constexpr int kMsgImageValueDoesNotFit = 35;
+// "The EtherCAT configuration has no slave ... Build the device images anyway?"
+inline constexpr int kMsgEmptyConfiguration = 36;
 
 // The first value that does not fit, with its place.
 struct ImageValueFailure {
