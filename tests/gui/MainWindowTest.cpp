@@ -1,11 +1,14 @@
 // The main window and Step 1 driven through the real windows, with scripted prompts.
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLockFile>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <QtTest>
 
@@ -265,9 +268,33 @@ class MainWindowTest : public QObject {
     other.unlock();
     open(0);
     QCOMPARE(h.state.Project_Name, std::string("Line1"));
-    // Zeta is free again; Line1 now belongs to this configurator.
+    // Zeta is free again; Line1 now belongs to this configurator, and a command reads who
+    // holds it from the configurator's lock file.
     QVERIFY(ProjectLock::acquire(h.exeDir() / "PROJECTS" / "Zeta").held());
-    QCOMPARE(ProjectLock::acquire(line1).status(), ProjectLock::Status::InUse);
+    const ProjectLock refused = ProjectLock::acquire(line1);
+    QCOMPARE(refused.status(), ProjectLock::Status::InUse);
+    QCOMPARE(QString::fromStdString(refused.holder()),
+             QString("process %1 (%2) on %3")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(QString::fromStdString(lockProgramName()), QSysInfo::machineHostName()));
+
+    // A command's lock refuses the configurator; one left by an ended command is taken over.
+    {
+      const ProjectLock command = ProjectLock::acquire(h.exeDir() / "PROJECTS" / "Zeta");
+      QVERIFY(command.held());
+      open(1);
+      QCOMPARE(h.state.Project_Name, std::string("Line1"));
+      QCOMPARE(h.prompts.shown.size(), size_t(3));
+    }
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    h.writeFile("PROJECTS/Zeta/" + std::string(kProjectLockFileName),
+                std::to_string(ended) + "\nquillon-cli\n" +
+                    QSysInfo::machineHostName().toStdString() + "\n");
+    open(1);
+    QCOMPARE(h.state.Project_Name, std::string("Zeta"));
+    QCOMPARE(h.prompts.shown.size(), size_t(3));
   }
 
   void aboutAndHomePage() {
