@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,25 @@ TEST(ImagePair, ABank2ThatCannotBeReplacedLeavesBothOldImages) {
   EXPECT_EQ(contentOf(files.Bank2).size(), images.bank2.size());
   EXPECT_EQ(contentOf(files.Bank1).size(), 2048u);
   EXPECT_NE(contentOf(files.Bank1), oldBank1);
+}
+
+TEST(ImagePair, TemporaryFilesOfAKilledBuildAreRemovedByTheNext) {
+  test::TempFolder project;
+  const ProjectFiles files = Set_Files(project.path());
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string killed = std::to_string(ended);
+  project.write("bin/bank1.bin.tmp" + killed + "_0", "half");
+  project.write("bin/bank2.bin.tmp" + killed + "_1", "half");
+  // Not ours to remove: a running writer's file, and names that only look alike.
+  project.write("bin/bank2.bin.tmp1_3", "pid 1 runs");
+  project.write("bin/bank2.bin.tmpx_3", "not a pid");
+  project.write("bin/other.bin.tmp" + killed + "_0", "another file's");
+  ASSERT_TRUE(Save_Banks(Build_Banks(files), files, nullptr));
+  EXPECT_EQ(namesIn(project / "bin"),
+            (std::vector<std::string>{"bank1.bin", "bank2.bin", "bank2.bin.tmp1_3",
+                                      "bank2.bin.tmpx_3", "other.bin.tmp" + killed + "_0"}));
 }
 
 TEST(ImagePair, AFileThatCannotBeWrittenReplacesNone) {

@@ -104,9 +104,12 @@ TEST(ImageValueCheck, GeneralParameterValuesAreCheckedFirst) {
        "ParGen.xml, field PROFINET_PORT: 70000 does not fit 0 to 65535"},
       {"<ParGen><PROFINET_NB_OUT>-2</PROFINET_NB_OUT></ParGen>",
        "ParGen.xml, field PROFINET_NB_OUT: -2 does not fit 0 to 4294967295"},
-      // DNS parts are read only when DNS is enabled.
+      // DNS and gateway parts are read only when enabled.
       {"<ParGen><Eth_Conn_Enable_DNS>0</Eth_Conn_Enable_DNS><Eth_Conn_Secondary_DNS4>999"
        "</Eth_Conn_Secondary_DNS4><PROFINET_GAT3>300</PROFINET_GAT3></ParGen>",
+       "EtherCAT_Master.xml, slave 2 (Drive), grid Process Data Input, row 3, field Position: "
+       "70000 does not fit 0 to 65535"},
+      {"<ParGen><PROFINET_EN_GAT>1</PROFINET_EN_GAT><PROFINET_GAT3>300</PROFINET_GAT3></ParGen>",
        "ParGen.xml, field PROFINET_GAT3: 300 does not fit 0 to 255"},
       {"<ParGen><Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS><Eth_Conn_Secondary_DNS4>999"
        "</Eth_Conn_Secondary_DNS4></ParGen>",

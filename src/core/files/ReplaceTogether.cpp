@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "core/files/AtomicFile.h"
 
@@ -79,6 +82,28 @@ bool keepOld(Pending& p) {
   return true;
 }
 
+// Removes the temporary files of `target` that a writer which no longer runs left behind
+// (killed between writing and renaming): "<name>.tmp<pid>_<n>".
+void removeLeftovers(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp";
+  std::vector<std::filesystem::path> stale;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::size_t underscore = name.find('_', prefix.size());
+    if (underscore == std::string::npos || underscore == prefix.size()) continue;
+    const std::string digits = name.substr(prefix.size(), underscore - prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto pid = static_cast<pid_t>(std::stol(digits));
+    if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+      stale.push_back(it->path());
+  }
+  for (const std::filesystem::path& file : stale)
+    std::filesystem::remove(file, ec);
+}
+
 }  // namespace
 
 bool replaceFilesTogether(const std::vector<FileToWrite>& files, std::string* error) {
@@ -87,6 +112,8 @@ bool replaceFilesTogether(const std::vector<FileToWrite>& files, std::string* er
   std::string reason;
   std::filesystem::path failed;
   bool ok = true;
+  for (const FileToWrite& file : files)
+    removeLeftovers(file.path);
   for (const FileToWrite& file : files) {
     Pending p{file.path, besidePath(file.path, ".tmp"), std::nullopt, false, false};
     if (!writeNewFile(p.temporary, file.bytes, reason)) {

@@ -18,6 +18,8 @@ struct FileToWrite {
 // in order. When a write or a rename fails, every target already renamed gets its old file back
 // (a target that did not exist is removed again), every temporary file is removed, and false
 // is returned with the file and the reason in `error` (when given). Folders are not created.
+// Temporary files of these targets left by a writer that was killed and no longer runs are
+// removed first.
 bool replaceFilesTogether(const std::vector<FileToWrite>& files, std::string* error = nullptr);
 
 }  // namespace quillon

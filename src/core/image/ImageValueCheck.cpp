@@ -80,8 +80,13 @@ std::optional<ImageValueFailure> checkParGen(std::string_view text) {
     if (auto failure = parts("Eth_Conn_Primary_DNS")) return failure;
     if (auto failure = parts("Eth_Conn_Secondary_DNS")) return failure;
   }
-  for (const char* prefix : {"PROFINET_IP", "PROFINET_SM", "PROFINET_GAT"}) {
+  for (const char* prefix : {"PROFINET_IP", "PROFINET_SM"}) {
     if (auto failure = parts(prefix)) return failure;
+  }
+  // Without PROFINET_EN_GAT the gateway parts are replaced by 255 and reach no image.
+  const pugi::xml_node gateway = xml::firstChild(root, "PROFINET_EN_GAT");
+  if (gateway && isDocumentFlag(xml::elementText(gateway))) {
+    if (auto failure = parts("PROFINET_GAT")) return failure;
   }
   if (auto failure = judgeChild(place, root, "PROFINET_PORT", kWord)) return failure;
   if (auto failure = judgeChild(place, root, "PROFINET_NB_IN", kLong)) return failure;

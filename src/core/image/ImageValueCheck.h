@@ -35,7 +35,8 @@ struct ImageValueFailure {
 };
 
 // Checks the values the image builders read from the two documents' texts, in the order the
-// builders read them: of ParGen.xml the address parts, port and PROFINET byte counts; of every
+// builders read them: of ParGen.xml the address parts (DNS and gateway parts only when they
+// are enabled), port and PROFINET byte counts; of every
 // enabled slave (`Enable` "True") of EtherCAT_Master.xml the node address and alignment, every
 // process data entry's Position and StartBit (rows counted over the whole list, as the editor's
 // grids show them), and every enabled CoE object's positions, bit addresses and times (rows
