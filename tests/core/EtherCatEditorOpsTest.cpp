@@ -246,6 +246,36 @@ TEST(EtherCatEditorOpsTest, AFileOfTheSameNameWithOtherContentIsAskedAbout) {
   EXPECT_EQ(loaded[0].Device()->Name, "Second");
 }
 
+TEST(EtherCatEditorOpsTest, AModuleFileOfTheSameNameIsAskedAboutWithTheSlavesUsingIt) {
+  test::TempFolder project;
+  test::TempFolder source;
+  const fs::path esi = project / "ESI_Files";
+  fs::copy(kDemoEsi, esi, fs::copy_options::recursive);
+  std::vector<TESI_File> list = Load_Configuration(kDemoEsi / ".." / "EtherCAT_Master.xml", esi);
+  ASSERT_EQ(list.size(), 3u);
+  // Another coupler file whose module file has the demo's name and another content.
+  const std::string module = "Norvane NV-BC Modules/NV-BC-Modules.xml";
+  source.write("Other coupler.xml", contentsBelow(esi)[1].second);
+  std::ifstream in(kDemoEsi / module, std::ios::binary);
+  source.write(module, std::string(std::istreambuf_iterator<char>(in), {}) + "<!-- other -->");
+  ASSERT_EQ(contentsBelow(esi)[1].first, "Norvane NV-BC.xml");
+  const auto before = contentsBelow(esi);
+  std::vector<std::pair<std::string, int>> asked;
+  const AddSlaveResult result = Add_EtherCAT_Slave(
+      list, source / "Other coupler.xml", esi, neverAsked, [&](const std::string& name, int users) {
+        asked.emplace_back(name, users);
+        return SameNameChoice::UseExisting;
+      });
+  ASSERT_TRUE(result.added()) << result.detail;
+  // The coupler of the line reads that module file.
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"NV-BC-Modules.xml", 1}}));
+  // Only the file the project lacked was copied; its module file stayed the project's.
+  auto expected = before;
+  expected.emplace_back("Other coupler.xml", before[1].second);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(contentsBelow(esi), expected);
+}
+
 TEST(EtherCatEditorOpsTest, AnAddThatEndsWithoutASlaveLeavesEsiFilesAsItWas) {
   test::TempFolder project;
   test::TempFolder source;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -147,10 +148,26 @@ bool differs(const Copy& c) {
   return a != b;
 }
 
-int usersOf(const std::vector<TESI_File>& DevList, const std::string& fileName) {
+// The slaves of the line that are decoded from one of the files `changed` in `esiFolder`:
+// their ESI file is one of them, or names one as its module description file.
+int usersOf(const std::vector<TESI_File>& DevList, const std::filesystem::path& esiFolder,
+            const std::vector<Copy>& changed) {
+  const auto isChanged = [&](const std::filesystem::path& file) {
+    return std::any_of(changed.begin(), changed.end(), [&](const Copy& c) {
+      return c.target.lexically_normal() == file.lexically_normal();
+    });
+  };
   int users = 0;
-  for (const TESI_File& slave : DevList)
-    users += slave.ESIFileName == fileName ? 1 : 0;
+  for (const TESI_File& slave : DevList) {
+    bool uses = isChanged(esiFolder / slave.ESIFileName);
+    if (!uses && slave.EtherCATInfo) {
+      for (const std::string& reference : slave.EtherCATInfo->InfoRef_SL) {
+        const std::optional<std::filesystem::path> module = infoReferencePath(esiFolder, reference);
+        if (module && isChanged(*module)) uses = true;
+      }
+    }
+    users += uses ? 1 : 0;
+  }
   return users;
 }
 
@@ -196,11 +213,14 @@ AddSlaveResult Add_EtherCAT_Slave(std::vector<TESI_File>& DevList,
       std::vector<Copy> copies{{chosenFile, toDecode}};
       std::string detail;
       if (!infoReferenceCopies(chosenFile, esiFolder, copies, &detail)) return refuse(detail);
-      bool copy = true;
-      if (std::any_of(copies.begin(), copies.end(), differs)) {
-        const std::string name = chosenFile.filename().string();
-        const SameNameChoice choice =
-            sameName ? sameName(name, usersOf(DevList, name)) : SameNameChoice::Cancel;
+      std::vector<Copy> changed;
+      std::copy_if(copies.begin(), copies.end(), std::back_inserter(changed), differs);
+      if (!changed.empty()) {
+        // Named by the first of them: the ESI file itself when it is one.
+        const std::string name = changed.front().target.filename().string();
+        const SameNameChoice choice = sameName
+                                          ? sameName(name, usersOf(DevList, esiFolder, changed))
+                                          : SameNameChoice::Cancel;
         if (choice == SameNameChoice::Cancel) {
           result.sameNameRefused = true;
           result.detail =
@@ -208,14 +228,16 @@ AddSlaveResult Add_EtherCAT_Slave(std::vector<TESI_File>& DevList,
           return result;
         }
         if (choice == SameNameChoice::UseExisting) {
-          copy = false;
+          // The files of the project stay; only those it lacks are copied.
+          std::erase_if(copies, [](const Copy& c) {
+            std::error_code ec;
+            return std::filesystem::exists(c.target, ec);
+          });
           moduleFolder = esiFolder;
         }
       }
-      if (copy) {
-        changes.createFolders(esiFolder);
-        if (!copyAll(copies, &changes, &detail)) return refuse(detail);
-      }
+      changes.createFolders(esiFolder);
+      if (!copyAll(copies, &changes, &detail)) return refuse(detail);
     }
     std::optional<TESI_File> slave = loadSlaveFromEsiFile(toDecode, moduleFolder, choose, cache);
     if (!slave) {

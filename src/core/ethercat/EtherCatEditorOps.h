@@ -42,8 +42,9 @@ enum class SameNameChoice {
 };
 
 // Asks what to do when the ESI file to add, or a module description file it names, has the
-// name of a file in ESI_Files with another content. `fileName` is the ESI file's name; `users`
-// the number of slaves of the line that are decoded from the file of that name.
+// name of a file in ESI_Files with another content. `fileName` is the name of that file (the
+// ESI file's when it is one of them); `users` the number of slaves of the line decoded from
+// such a file (their ESI file, or the module description file their ESI file names).
 using SameNameQuestion = std::function<SameNameChoice(const std::string& fileName, int users)>;
 
 // The same-name question in the list's language: kMsgEsiFileSameName with `users` and the name.
@@ -72,9 +73,9 @@ struct AddSlaveResult {
 //    (CopyInfoReferenceFile); a referenced file that is missing, or a copy that fails, refuses
 //    the slave with kMsgEsiFileMalformed;
 //  - when one of these files would replace a file of the same name with another content,
-//    `sameName` is asked first: Replace copies them all, UseExisting copies nothing and decodes
-//    the file already in `esiFolder` (module files from there too), Cancel adds nothing
-//    (sameNameRefused); identical files are not asked about;
+//    `sameName` is asked first: Replace copies them all, UseExisting keeps every file already
+//    in `esiFolder`, copies only those it lacks and decodes from there (module files too),
+//    Cancel adds nothing (sameNameRefused); identical files are not asked about;
 //  - from `esiFolder` itself nothing is copied or checked;
 //  - the file is decoded with module files looked for beside `chosenFile`; a file that does
 //    not decode or describes no device is ignored;
