@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/ProjectLocking.h"
 #include "core/esi/EsiCache.h"
 #include "core/ethercat/ConfigurationCheck.h"
 #include "core/ethercat/ConfigurationDocument.h"
@@ -46,8 +47,11 @@ bool saveProject(const ProjectFiles& files, const std::vector<TESI_File>& DevLis
   return false;
 }
 
-int addSlave(const std::string& project, const std::filesystem::path& esiFile, int device) {
+int addSlave(const std::string& project, const std::filesystem::path& esiFile, int device,
+             SameNameChoice sameName) {
   if (!isProjectFolder(project)) return kExitBadInput;
+  ProjectLock lock;
+  if (!lockProjectForWriting(project, lock)) return kExitBadInput;
   std::error_code error;
   if (!std::filesystem::is_regular_file(esiFile, error)) {
     std::cerr << "no ESI file " << esiFile.string() << "\n";
@@ -71,7 +75,12 @@ int addSlave(const std::string& project, const std::filesystem::path& esiFile, i
   std::vector<TESI_File>& DevList = *loaded;
   const AddSlaveResult result = Add_EtherCAT_Slave(
       DevList, esiFile, files.ESI_Files,
-      [device](const std::vector<TDeviceChoiceRow>&) { return device; }, &cache);
+      [device](const std::vector<TDeviceChoiceRow>&) { return device; },
+      [sameName](const std::string&, int) { return sameName; }, &cache);
+  if (result.sameNameRefused) {
+    std::cerr << result.detail << ": add --replace or --use-existing\n";
+    return kExitCheckFailed;
+  }
   if (!result.added()) {
     const MessageList messages;
     if (result.message != 0) std::cerr << messages[result.message] << "\n";
@@ -93,6 +102,8 @@ void addAddSlaveCommand(CLI::App& app, CommandAction& run) {
     std::string project;
     std::string esiFile;
     int device = 0;
+    bool replace = false;
+    bool useExisting = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* cmd = app.add_subcommand(
@@ -101,9 +112,19 @@ void addAddSlaveCommand(CLI::App& app, CommandAction& run) {
   cmd->add_option("PROJECT_DIR", options->project, "Project folder")->required();
   cmd->add_option("ESI_FILE", options->esiFile, "ESI file, copied into ESI_Files")->required();
   cmd->add_option("--device", options->device, "Device of the file, from 0 (default 0)");
+  CLI::Option* replace =
+      cmd->add_flag("--replace", options->replace,
+                    "Replace a different file of the same name in ESI_Files (its slaves are "
+                    "decoded from the new one)");
+  cmd->add_flag("--use-existing", options->useExisting,
+                "Add from the file of the same name already in ESI_Files")
+      ->excludes(replace);
   cmd->callback([options, &run] {
     run = [options]() -> int {
-      return addSlave(options->project, options->esiFile, options->device);
+      const SameNameChoice sameName = options->replace       ? SameNameChoice::Replace
+                                      : options->useExisting ? SameNameChoice::UseExisting
+                                                             : SameNameChoice::Cancel;
+      return addSlave(options->project, options->esiFile, options->device, sameName);
     };
   });
 }
@@ -116,6 +137,8 @@ void addResaveCommand(CLI::App& app, CommandAction& run) {
   cmd->callback([project, &run] {
     run = [project]() -> int {
       if (!isProjectFolder(*project)) return kExitBadInput;
+      ProjectLock lock;
+      if (!lockProjectForWriting(*project, lock)) return kExitBadInput;
       const ProjectFiles files = Set_Files(*project);
       EsiCache cache;
       std::size_t unresolved = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -10,9 +11,11 @@
 #include "cli/Commands.h"
 #include "core/esi/EsiCache.h"
 #include "core/ethercat/ConfigurationDocument.h"
+#include "cli/ProjectLocking.h"
 #include "core/files/AtomicFile.h"
 #include "core/image/ImageBuilder.h"
 #include "core/image/ImageReader.h"
+#include "core/image/ImageValueCheck.h"
 #include "core/shell/MessageList.h"
 
 namespace quillon::cli {
@@ -200,6 +203,8 @@ void addBuildImagesCommand(CLI::App& app, CommandAction& run) {
   cmd->callback([project, &run] {
     run = [project]() -> int {
       if (!isProjectFolder(*project)) return kExitBadInput;
+      ProjectLock lock;
+      if (!lockProjectForWriting(*project, lock)) return kExitBadInput;
       const ProjectFiles files = Set_Files(*project);
       // A configuration that cannot be read whole is never built as if it were complete.
       {
@@ -212,8 +217,13 @@ void addBuildImagesCommand(CLI::App& app, CommandAction& run) {
           return kExitBadInput;
         }
       }
-      const DeviceImages images = Build_Banks(files);
       const MessageList messages;
+      // A value the image would cut to its field's width refuses the build.
+      if (const std::optional<ImageValueFailure> failure = Check_Image_Values(files)) {
+        std::cout << messages[kMsgImageValueDoesNotFit] << failure->text() << "\n";
+        return kExitCheckFailed;
+      }
+      const DeviceImages images = Build_Banks(files);
       if (!images.ok()) {
         std::cout << messages[images.errorMessage] << images.bank2Size << "\n";
         return kExitCheckFailed;
@@ -223,6 +233,7 @@ void addBuildImagesCommand(CLI::App& app, CommandAction& run) {
         std::cerr << messages[kMsgImageNotWritten] << error << "\n";
         return kExitBadInput;
       }
+      if (images.slaveCount == 0) std::cout << "0 slaves: the EtherCAT master image is empty\n";
       std::cout << "slaves: " << images.slaveCount << "\n"
                 << "bank1.bin: " << images.bank1.size() << " bytes\n"
                 << "bank2.bin: " << images.bank2.size() << " bytes\n";

@@ -182,6 +182,8 @@ class DeviceUpdateTest : public ::testing::Test {
     state.Exe_Dir = dir.path();
     state.Master_Dir = dir / "MASTER";
     state.Project_Path = dir / "PROJECTS" / "Line1";
+    dir.write("Ethernet_Update", "updater");
+    dir.write("MASTER/SimX9T40.sim", "firmware");
   }
   fs::path operationsFile() const { return dir / "Ethernet_Update.xml"; }
 
@@ -252,13 +254,49 @@ TEST_F(DeviceUpdateTest, ClosedWhileProbingDoesNothing) {
 }
 
 TEST_F(DeviceUpdateTest, SaveThatFailsIsReportedWithItsReason) {
-  state.Exe_Dir = dir / "missing";
+  fs::create_directories(operationsFile());  // in the way of the file
   const DeviceUpdateResult result =
       prepareDeviceUpdate(state, probe, {{"10", "0", "0", "7"}, kUpdateFirmware, true});
   EXPECT_EQ(result.outcome, DeviceUpdateOutcome::SaveFailed);
   EXPECT_EQ(deviceUpdateMessage(result.outcome), 1638);
   EXPECT_FALSE(result.error.empty());
-  EXPECT_EQ(result.operationsFile, dir / "missing" / "Ethernet_Update.xml");
+  EXPECT_EQ(result.operationsFile, operationsFile());
+}
+
+TEST_F(DeviceUpdateTest, AMissingUpdaterOrFirmwareIsNamedAndNothingIsDone) {
+  client.delay = 0ms;
+  struct Case {
+    const char* name;
+    const char* missing;  // removed from the program folder
+    int choice;
+    DeviceUpdateOutcome outcome;
+    int message;
+  };
+  for (const Case& c : {
+           Case{"updater", "Ethernet_Update", kUpdateConfiguration,
+                DeviceUpdateOutcome::UpdaterMissing, 1639},
+           Case{"firmware, sent with the configuration", "MASTER/SimX9T40.sim",
+                kUpdateFirmwareAndConfiguration, DeviceUpdateOutcome::FirmwareMissing, 1640},
+           Case{"firmware alone", "MASTER/SimX9T40.sim", kUpdateFirmware,
+                DeviceUpdateOutcome::FirmwareMissing, 1640},
+       }) {
+    dir.write("Ethernet_Update", "updater");
+    dir.write("MASTER/SimX9T40.sim", "firmware");
+    fs::remove(dir / c.missing);
+    client.data.clear();
+    const DeviceUpdateResult result =
+        prepareDeviceUpdate(state, probe, {{"10", "0", "0", "7"}, c.choice, true});
+    EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    EXPECT_EQ(deviceUpdateMessage(result.outcome), c.message) << c.name;
+    EXPECT_EQ(result.missingFile, dir / c.missing) << c.name;
+    EXPECT_TRUE(client.data.empty()) << c.name << ": the gateway was probed";
+    EXPECT_FALSE(fs::exists(operationsFile())) << c.name;
+    EXPECT_EQ(state.Device_IP, "192.168.2.205") << c.name;
+  }
+  // The configuration alone does not need the firmware file.
+  const DeviceUpdateResult result =
+      prepareDeviceUpdate(state, probe, {{"10", "0", "0", "7"}, kUpdateConfiguration, true});
+  EXPECT_EQ(result.outcome, DeviceUpdateOutcome::ReadyToRun);
 }
 
 }  // namespace

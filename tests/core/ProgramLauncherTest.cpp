@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <chrono>
+#include <sys/wait.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,7 @@ TEST(StartProgram, ReturnsSoonAfterTheProgramEnds) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
-TEST(StartProgram, GivesUpAtTheLimitAndLeavesTheProgramRunning) {
+TEST(StartProgram, GivesUpAtTheLimitAndEndsTheProgram) {
   test::TempFolder folder;
   const auto marker = folder / "ended";
   PosixProgramLauncher launcher;
@@ -28,11 +31,13 @@ TEST(StartProgram, GivesUpAtTheLimitAndLeavesTheProgramRunning) {
                           false, 100ms, [&] { ++polls; }),
             StartProgramOutcome::TimedOut);
   EXPECT_GT(polls, 0);  // the window layer got to repaint while waiting
-  EXPECT_FALSE(std::filesystem::exists(marker));
-  for (int i = 0; i < 300 && !std::filesystem::exists(marker); ++i) {
-    std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_TRUE(std::filesystem::exists(marker)) << "the program went on after the time-out";
+  // The program was killed and reaped: it never gets to its end, and no child process (not
+  // even a zombie) is left.
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  std::this_thread::sleep_for(700ms);
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "the program went on after the time-out";
 }
 
 TEST(StartProgram, MissingProgramReturnsAtOnce) {

@@ -38,6 +38,8 @@ void type(TFBoot& b, const std::array<QString, 4>& texts) {
 // A program with the project Line1 open.
 void startWithProject(Harness& h) {
   fs::create_directories(h.exeDir() / "PROJECTS" / "Line1" / "bin");
+  h.writeFile("Ethernet_Update", "updater");
+  h.writeFile("MASTER/SimX9T40.sim", "firmware");
   h.start();
   openProject(h.state, "Line1");
 }
@@ -188,6 +190,24 @@ class DeviceUpdateTest : public QObject {
     QCOMPARE(h.prompts.shown[0].kind, QString("error"));
     QVERIFY(h.prompts.shown[0].text.startsWith(
         "Error! The update operations file could not be written: "));
+    QVERIFY(h.launcher.launched.empty());
+  }
+
+  void aMissingUpdaterIsNamedAndNothingStarted() {
+    Harness h;
+    startWithProject(h);
+    h.echo.answers = true;
+    fs::remove(h.exeDir() / "Ethernet_Update");
+    h.modal.expect([&](QDialog& d) {
+      static_cast<TFBoot&>(d).Btn_Update->click();
+      static_cast<TFBoot&>(d).Btn_Cancel->click();
+    });
+    h.main().showDeviceUpdate();
+    QCOMPARE(h.prompts.log(),
+             QStringList{"error: Error! The updater program is missing, nothing was started: " +
+                         QString::fromStdString((h.exeDir() / "Ethernet_Update").string())});
+    QVERIFY(h.echo.sent.empty());
+    QVERIFY(!fs::exists(h.exeDir() / "Ethernet_Update.xml"));
     QVERIFY(h.launcher.launched.empty());
   }
 

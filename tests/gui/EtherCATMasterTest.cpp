@@ -214,6 +214,7 @@ class EtherCATMasterTest : public QObject {
       h.prompts.answers.push_back(Prompts::Answer::Yes);
       editor.Btn_Delete_EtherCAT_Slave->click();
       QCOMPARE(editor.DevList.size(), size_t(1));
+      h.prompts.answers.push_back(Prompts::Answer::No);  // do not save the changes
       editor.Btn_Cancel->click();
     });
     QCOMPARE(readText(h.state.files.EtherCAT_Master), saved);
@@ -406,7 +407,7 @@ class EtherCATMasterTest : public QObject {
                                              "</EtherCATInfo>";
     runEditor(h, [&](TFEtherCATMaster& editor) {
       addSlave(h, editor, other / kModular);
-      QVERIFY(fs::is_regular_file(h.state.files.ESI_Files / kModular));  // the copy stays
+      QVERIFY(!fs::exists(h.state.files.ESI_Files / kModular));  // no copy stays
       addSlave(h, editor, other / "broken.xml");
       addSlave(h, editor, other / "nodevice.xml");
       // The selection dialog cancelled.
@@ -414,13 +415,140 @@ class EtherCATMasterTest : public QObject {
       h.modal.expect([](QDialog& d) { d.reject(); });
       editor.Btn_Add_EtherCAT_Slave->click();
       QVERIFY(editor.DevList.empty());
+      // None of these adds left a file behind.
+      QVERIFY(fs::is_empty(h.state.files.ESI_Files));
       // A file already in ESI_Files is taken as it is, without its module file.
+      fs::copy_file(other / kModular, h.state.files.ESI_Files / kModular);
       addSlave(h, editor, h.state.files.ESI_Files / kModular, 0);
       QCOMPARE(editor.DevList.size(), size_t(1));
+      h.prompts.answers.push_back(Prompts::Answer::No);
       editor.Btn_Cancel->click();
     });
     const QString malformed = "error: Error!! File Malformed or No All Reference Files Found";
     QCOMPARE(h.prompts.log().filter("error"), (QStringList{malformed, malformed}));
+    QVERIFY(h.modal.leftOpen.isEmpty());
+  }
+
+  void cancelAsksOnlyAfterAnEdit() {
+    Harness h;
+    startWithProject(h);
+    runEditor(h, [&](TFEtherCATMaster& editor) {
+      addSlave(h, editor, fixtureEsi("process_data.xml"));
+      placeEverything(editor);
+      editor.Btn_OK->click();
+    });
+    const std::string saved = readText(h.state.files.EtherCAT_Master);
+    h.prompts.clear();
+    const QString question =
+        "yesnocancel: The EtherCAT configuration has changes that are not saved. Save them now?";
+    // Nothing changed: Cancel, Escape and the close box close at once.
+    for (int way = 0; way < 3; ++way) {
+      runEditor(h, [&](TFEtherCATMaster& editor) {
+        QVERIFY(!editor.hasUnsavedChanges());
+        // A value typed over with the same text is no change.
+        setCell(*editor.EtherCAT_Devices, 0, DeviceGridModel::kNodeAddress, QString("1"));
+        if (way == 0) editor.Btn_Cancel->click();
+        if (way == 1) QTest::keyClick(&editor, Qt::Key_Escape);
+        if (way == 2) editor.close();
+        QVERIFY(!editor.isVisible());
+      });
+    }
+    QCOMPARE(h.prompts.log(), QStringList());
+
+    // After an edit each way asks; Cancel stays, No discards, Yes saves through OK's check.
+    struct Case {
+      const char* name;
+      int way;  // 0 Cancel, 1 Escape, 2 the close box
+      QList<Prompts::Answer> answers;
+      bool saved;
+    };
+    const Case cases[] = {
+        {"stay, then discard", 0, {Prompts::Answer::Cancel, Prompts::Answer::No}, false},
+        {"Escape, discard", 1, {Prompts::Answer::No}, false},
+        {"close box, save", 2, {Prompts::Answer::Yes}, true},
+    };
+    for (const Case& c : cases) {
+      h.prompts.clear();
+      fs::remove(h.state.files.EtherCAT_Master);
+      std::ofstream(h.state.files.EtherCAT_Master, std::ios::binary) << saved;
+      runEditor(h, [&](TFEtherCATMaster& editor) {
+        // Typed and not yet committed: still a change.
+        typeInCell(*editor.EtherCAT_Devices, 0, DeviceGridModel::kMnemonic, "changed");
+        for (const Prompts::Answer answer : c.answers) {
+          h.prompts.answers.push_back(answer);
+          if (c.way == 0) editor.Btn_Cancel->click();
+          if (c.way == 1) QTest::keyClick(&editor, Qt::Key_Escape);
+          if (c.way == 2) editor.close();
+          QCOMPARE(editor.isVisible(), answer == Prompts::Answer::Cancel);
+        }
+      });
+      QCOMPARE(h.prompts.log(), QStringList(c.answers.size(), question));
+      const std::vector<TESI_File> stored =
+          Load_Configuration(h.state.files.EtherCAT_Master, h.state.files.ESI_Files);
+      QCOMPARE(stored.size(), size_t(1));
+      QCOMPARE(stored[0].Mnemonic, std::string(c.saved ? "changed" : ""));
+    }
+    // Yes with a value the check refuses: the error is shown and the editor stays open.
+    h.prompts.clear();
+    runEditor(h, [&](TFEtherCATMaster& editor) {
+      setCell(*editor.EtherCAT_Devices, 0, DeviceGridModel::kNodeAddress, QString("70000"));
+      h.prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::No};
+      editor.Btn_Cancel->click();
+      QVERIFY(editor.isVisible());
+      editor.Btn_Cancel->click();
+      QVERIFY(!editor.isVisible());
+    });
+    QCOMPARE(h.prompts.log().size(), 3);
+    QVERIFY(h.prompts.log()[1].startsWith("error: "));
+    QCOMPARE(
+        Load_Configuration(h.state.files.EtherCAT_Master, h.state.files.ESI_Files)[0].NodeAddress,
+        std::string("1"));
+    QVERIFY(h.modal.leftOpen.isEmpty());
+  }
+
+  void aSameNamedFileWithOtherContentIsAskedAbout() {
+    Harness h;
+    startWithProject(h);
+    QTemporaryDir first, second;
+    const fs::path a = fs::path(first.path().toStdString()) / "device.xml";
+    const fs::path b = fs::path(second.path().toStdString()) / "device.xml";
+    fs::copy_file(fixtureEsi("process_data.xml"), a);
+    fs::copy_file(fixtureEsi("pdo_mapping.xml"), b);
+    const fs::path copy = h.state.files.ESI_Files / "device.xml";
+    const QString question =
+        "yesnocancel: A different ESI file of this name is already in the project, used by 2 "
+        "slave(s) of the line. Yes: replace it (those slaves will be decoded from the new file); "
+        "No: use the existing file; Cancel: add nothing. File: device.xml";
+    runEditor(h, [&](TFEtherCATMaster& editor) {
+      addSlave(h, editor, a);
+      addSlave(h, editor, a);  // the same content: no question
+      QCOMPARE(h.prompts.log(), QStringList{"open: "} + QStringList{"open: "});
+      h.prompts.clear();
+      const std::string original = readText(copy);
+      h.prompts.answers = {Prompts::Answer::Cancel};
+      addSlave(h, editor, b);
+      QCOMPARE(editor.DevList.size(), size_t(2));
+      QCOMPARE(readText(copy), original);
+      h.prompts.answers = {Prompts::Answer::No};
+      addSlave(h, editor, b);
+      QCOMPARE(editor.DevList.size(), size_t(3));
+      QCOMPARE(readText(copy), original);
+      QCOMPARE(editor.DevList[2].Device()->Name, editor.DevList[0].Device()->Name);
+      h.prompts.answers = {Prompts::Answer::Yes};
+      addSlave(h, editor, b);
+      QCOMPARE(editor.DevList.size(), size_t(4));
+      QCOMPARE(readText(copy), readText(b));
+      QVERIFY(editor.DevList[3].Device()->Name != editor.DevList[0].Device()->Name);
+      h.prompts.answers = {Prompts::Answer::No};
+      editor.Btn_Cancel->click();
+    });
+    QStringList expected;
+    for (const char* count : {"2", "2", "3"}) {
+      expected << "open: " << QString(question).replace("used by 2", QString("used by ") + count);
+    }
+    expected << "yesnocancel: The EtherCAT configuration has changes that are not saved. Save "
+                "them now?";
+    QCOMPARE(h.prompts.log(), expected);
     QVERIFY(h.modal.leftOpen.isEmpty());
   }
 };

@@ -1,14 +1,20 @@
 // The main window and Step 1 driven through the real windows, with scripted prompts.
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <QtTest>
 
 #include "Harness.h"
+#include "core/files/AtomicFile.h"
+#include "core/files/ProjectLock.h"
 #include "core/shell/Projects.h"
 #include "core/shell/Settings.h"
 #include "gui/shell/TFNew_Project.h"
@@ -173,6 +179,17 @@ class MainWindowTest : public QObject {
     ASSERT_CREATED(createNewProject(h.state.Projects_Dir, "Line1"));
     openProject(h.state, "Line1");
     const fs::path bin = h.exeDir() / "PROJECTS" / "Line1" / "bin";
+    const QString emptyQuestion =
+        "yesno: The EtherCAT configuration has no slave: the EtherCAT master image will be "
+        "empty. Build the device images anyway?";
+    // An empty configuration asks first; No builds nothing.
+    h.prompts.answers = {Prompts::Answer::No};
+    h.main().Btn_CreateBin->click();
+    QCOMPARE(h.prompts.log(), QStringList{emptyQuestion});
+    QVERIFY(h.modal.shown.isEmpty());
+    QVERIFY(!fs::exists(bin / "bank1.bin"));
+    h.prompts.clear();
+    h.prompts.answers = {Prompts::Answer::Yes};
     h.modal.expect([](QDialog& d) { d.reject(); });  // the update dialog, cancelled
     h.main().Btn_CreateBin->click();
     QCOMPARE(h.modal.shown, QStringList{"FBoot"});
@@ -183,10 +200,101 @@ class MainWindowTest : public QObject {
     // A bin folder that cannot take the files: the failure is shown, not taken for success.
     fs::remove_all(bin);
     { std::ofstream(bin.string()) << "x"; }
+    h.prompts.clear();
+    h.prompts.answers = {Prompts::Answer::Yes};
     h.main().Btn_CreateBin->click();
     QCOMPARE(h.modal.shown.size(), 1);  // the update dialog does not open
+    QCOMPARE(h.prompts.shown.size(), size_t(2));
+    QVERIFY(h.prompts.shown[1].text.startsWith("Error! The device images could not be written: "));
+  }
+
+  void updateDeviceRefusesAValueThatDoesNotFitItsField() {
+    Harness h;
+    h.start();
+    const fs::path demo = fs::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
+    fs::copy(demo, h.state.Projects_Dir / "DemoLine", fs::copy_options::recursive);
+    openProject(h.state, "DemoLine");
+    std::string document;
+    QVERIFY(readWholeFile(h.state.files.EtherCAT_Master, document));
+    const std::size_t at = document.find("<Position>");
+    QVERIFY(at != std::string::npos);
+    document.replace(at, document.find("</Position>", at) - at, "<Position>70000");
+    QVERIFY(writeFileAtomically(h.state.files.EtherCAT_Master, document));
+    h.main().Btn_CreateBin->click();
+    QCOMPARE(h.prompts.log(),
+             QStringList{"error: Error! A value of the project does not fit its field in the "
+                         "device images, nothing was written: EtherCAT_Master.xml, slave 1 "
+                         "(NV-DI8 8 digital inputs 24 V), grid Process Data Input, row 1, field "
+                         "Position: 70000 does not fit 0 to 65535"});
+    QVERIFY(h.modal.shown.isEmpty());
+    QVERIFY(!fs::exists(h.state.files.Bank1));
+    QVERIFY(!fs::exists(h.state.files.Bank2));
+  }
+
+  void aProjectIsOpenInOneWriterOnly() {
+    // Another configurator holds Line1; this one may open Zeta but not Line1.
+    Harness h;
+    for (const char* p : {"Line1", "Zeta"})
+      fs::create_directories(h.exeDir() / "PROJECTS" / p);
+    const fs::path line1 = h.exeDir() / "PROJECTS" / "Line1";
+    QLockFile other(QString::fromStdString((line1 / kProjectLockFileName).string()));
+    other.setStaleLockTime(0);
+    QVERIFY(other.tryLock(0));
+    h.writeFile("Quillon.xml",
+                "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj>"
+                "</Conf_Settings>");
+    h.start();
+    QVERIFY(!h.state.projectOpen());  // the last project is held by the other one
     QCOMPARE(h.prompts.shown.size(), size_t(1));
-    QVERIFY(h.prompts.shown[0].text.startsWith("Error! The device images could not be written: "));
+    QVERIFY(h.prompts.shown[0].text.startsWith(
+        "Error! The project is in use by another configurator or command, so it cannot be "
+        "changed here: process "));
+    const auto open = [&](int row) {
+      h.modal.expect([row](QDialog& d) {
+        auto& dialog = static_cast<TFOpenConf&>(d);
+        dialog.ListBox1->setCurrentRow(row);
+        dialog.Btn_OK->click();
+      });
+      h.main().Btn_Open->click();
+    };
+    open(1);
+    QCOMPARE(h.state.Project_Name, std::string("Zeta"));
+    // A command-line writer is refused while this configurator holds Zeta.
+    QCOMPARE(ProjectLock::acquire(h.exeDir() / "PROJECTS" / "Zeta").status(),
+             ProjectLock::Status::InUse);
+    open(0);  // Line1 is still held: Zeta stays open
+    QCOMPARE(h.state.Project_Name, std::string("Zeta"));
+    QCOMPARE(h.prompts.shown.size(), size_t(2));
+    other.unlock();
+    open(0);
+    QCOMPARE(h.state.Project_Name, std::string("Line1"));
+    // Zeta is free again; Line1 now belongs to this configurator, and a command reads who
+    // holds it from the configurator's lock file.
+    QVERIFY(ProjectLock::acquire(h.exeDir() / "PROJECTS" / "Zeta").held());
+    const ProjectLock refused = ProjectLock::acquire(line1);
+    QCOMPARE(refused.status(), ProjectLock::Status::InUse);
+    QCOMPARE(QString::fromStdString(refused.holder()),
+             QString("process %1 (%2) on %3")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(QString::fromStdString(lockProgramName()), QSysInfo::machineHostName()));
+
+    // A command's lock refuses the configurator; one left by an ended command is taken over.
+    {
+      const ProjectLock command = ProjectLock::acquire(h.exeDir() / "PROJECTS" / "Zeta");
+      QVERIFY(command.held());
+      open(1);
+      QCOMPARE(h.state.Project_Name, std::string("Line1"));
+      QCOMPARE(h.prompts.shown.size(), size_t(3));
+    }
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    h.writeFile("PROJECTS/Zeta/" + std::string(kProjectLockFileName),
+                std::to_string(ended) + "\nquillon-cli\n" +
+                    QSysInfo::machineHostName().toStdString() + "\n");
+    open(1);
+    QCOMPARE(h.state.Project_Name, std::string("Zeta"));
+    QCOMPARE(h.prompts.shown.size(), size_t(3));
   }
 
   void aboutAndHomePage() {

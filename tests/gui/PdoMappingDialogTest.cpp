@@ -145,6 +145,7 @@ class PdoMappingDialogTest : public QObject {
         dialog.Btn_Cancel->click();
       });
       QCOMPARE(editor.ACG_EtherCATM_PD_Input->model()->rowCount(), 3);
+      h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });
     QCOMPARE(h.prompts.log().filter("error"),
@@ -180,6 +181,7 @@ class PdoMappingDialogTest : public QObject {
       QCOMPARE(input.model()->rowCount(), 3);
       QCOMPARE(cellText(input, 1, ProcessDataModel::kPosition), QString());
       QCOMPARE(cellText(output, 0, ProcessDataModel::kPosition), QString());
+      h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });
     QVERIFY(h.modal.leftOpen.isEmpty());

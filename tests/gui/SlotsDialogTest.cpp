@@ -86,6 +86,7 @@ class SlotsDialogTest : public QObject {
                (QStringList{"", "", "Slot", "Slot", "Slot", "Slot"}));
       QCOMPARE(column(input, ProcessDataModel::kPosition), (QStringList{"1", "", "", "3", "", ""}));
       QCOMPARE(editor.DevList[0].PD_In_Slot_List[2].Index, std::string("0x1A02"));
+      h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });
     QVERIFY(h.modal.leftOpen.isEmpty());
@@ -122,6 +123,7 @@ class SlotsDialogTest : public QObject {
       addSlave(h, editor, fixtureEsi("pdo_mapping.xml"));
       QVERIFY(!editor.Btn_Slots_Conf_EtherCAT_Slave->isEnabled());
       editor.Slots_Config();
+      h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });
     QCOMPARE(h.prompts.log().filter(QRegularExpression("^(error|warning)")),

@@ -1,6 +1,8 @@
 #include "core/ethercat/EtherCatEditorOps.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -8,7 +10,9 @@
 #include "core/esi/EsiModel.h"
 #include "core/esi/EsiRead.h"
 #include "core/esi/EsiXmlDocument.h"
+#include "core/ethercat/ConfigurationCheck.h"
 #include "core/files/AtomicFile.h"
+#include "core/files/FolderChanges.h"
 
 namespace quillon {
 namespace {
@@ -56,8 +60,17 @@ bool copyFile(const std::filesystem::path& source, const std::filesystem::path& 
   return true;
 }
 
-bool copyInfoReferences(const std::filesystem::path& esiFile,
-                        const std::filesystem::path& esiFolder, std::string* detail) {
+// A file to copy into ESI_Files: from where, to where.
+struct Copy {
+  std::filesystem::path source, target;
+};
+
+// The module description files that `esiFile` names in its InfoReference elements, each with
+// its place in `esiFolder`. False (with `detail`) when `esiFile` is missing or no XML, or a
+// reference climbs out of its folder or names a missing file; every good one is listed.
+bool infoReferenceCopies(const std::filesystem::path& esiFile,
+                         const std::filesystem::path& esiFolder, std::vector<Copy>& copies,
+                         std::string* detail) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(esiFile, error)) {
     if (detail) *detail = "no file " + esiFile.string();
@@ -88,14 +101,82 @@ bool copyInfoReferences(const std::filesystem::path& esiFile,
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*source, ec))
       return fail("the referenced file " + source->string() + " is missing");
-    std::filesystem::create_directories(target->parent_path(), ec);
-    std::string why;
-    if (!copyFile(*source, *target, &why)) return fail(why);
+    copies.push_back({*source, *target});
   });
   return ok;
 }
 
+bool copyAll(const std::vector<Copy>& copies, FolderChanges* changes, std::string* detail) {
+  bool ok = true;
+  for (const Copy& c : copies) {
+    std::error_code ec;
+    if (changes) {
+      changes->createFolders(c.target.parent_path());
+      if (!changes->aboutToWrite(c.target)) {
+        if (ok && detail) *detail = "cannot read " + c.target.string() + " before replacing it";
+        ok = false;
+        continue;
+      }
+    } else {
+      std::filesystem::create_directories(c.target.parent_path(), ec);
+    }
+    std::string why;
+    if (!copyFile(c.source, c.target, &why)) {
+      if (ok && detail) *detail = why;
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool copyInfoReferences(const std::filesystem::path& esiFile,
+                        const std::filesystem::path& esiFolder, std::string* detail) {
+  std::vector<Copy> copies;
+  const bool listed = infoReferenceCopies(esiFile, esiFolder, copies, detail);
+  // Every reference that can be copied is copied, even when another one is missing.
+  const bool copied = copyAll(copies, nullptr, listed ? detail : nullptr);
+  return listed && copied;
+}
+
+// True when `target` exists with bytes other than those of `source`.
+bool differs(const Copy& c) {
+  std::error_code ec;
+  if (!std::filesystem::exists(c.target, ec)) return false;
+  if (std::filesystem::equivalent(c.source, c.target, ec) && !ec) return false;
+  std::string a, b;
+  if (!readWholeFile(c.source, a) || !readWholeFile(c.target, b)) return true;
+  return a != b;
+}
+
+// The slaves of the line that are decoded from one of the files `changed` in `esiFolder`:
+// their ESI file is one of them, or names one as its module description file.
+int usersOf(const std::vector<TESI_File>& DevList, const std::filesystem::path& esiFolder,
+            const std::vector<Copy>& changed) {
+  const auto isChanged = [&](const std::filesystem::path& file) {
+    return std::any_of(changed.begin(), changed.end(), [&](const Copy& c) {
+      return c.target.lexically_normal() == file.lexically_normal();
+    });
+  };
+  int users = 0;
+  for (const TESI_File& slave : DevList) {
+    bool uses = isChanged(esiFolder / slave.ESIFileName);
+    if (!uses && slave.EtherCATInfo) {
+      for (const std::string& reference : slave.EtherCATInfo->InfoRef_SL) {
+        const std::optional<std::filesystem::path> module = infoReferencePath(esiFolder, reference);
+        if (module && isChanged(*module)) uses = true;
+      }
+    }
+    users += uses ? 1 : 0;
+  }
+  return users;
+}
+
 }  // namespace
+
+std::string sameNameQuestionText(const MessageList& messages, const std::string& fileName,
+                                 int users) {
+  return ConfigurationCheckFailure{kMsgEsiFileSameName, {users}}.text(messages) + fileName;
+}
 
 bool CopyInfoReferenceFile(const std::filesystem::path& esiFile,
                            const std::filesystem::path& esiFolder) {
@@ -109,9 +190,13 @@ bool CopyInfoReferenceFile(const std::filesystem::path& esiFile,
 AddSlaveResult Add_EtherCAT_Slave(std::vector<TESI_File>& DevList,
                                   const std::filesystem::path& chosenFile,
                                   const std::filesystem::path& esiFolder,
-                                  const DeviceChooser& choose, EsiCache* cache) {
+                                  const DeviceChooser& choose, const SameNameQuestion& sameName,
+                                  EsiCache* cache) {
   AddSlaveResult result;
+  // Undone unless the slave is added.
+  FolderChanges changes;
   const auto refuse = [&](std::string detail) {
+    changes.undo();
     result.outcome = AddSlaveResult::Outcome::Refused;
     result.message = kMsgEsiFileMalformed;
     result.detail = std::move(detail);
@@ -120,18 +205,43 @@ AddSlaveResult Add_EtherCAT_Slave(std::vector<TESI_File>& DevList,
   try {
     const std::filesystem::path origin = folderOf(chosenFile);
     std::filesystem::path toDecode = chosenFile;
+    std::filesystem::path moduleFolder = origin;
     if (!sameFolder(origin, esiFolder)) {
       // A file from elsewhere becomes part of the project: it and the module description
       // files it names are copied into ESI_Files, where the slave is read from from now on.
-      std::error_code error;
-      std::filesystem::create_directories(esiFolder, error);
       toDecode = esiFolder / chosenFile.filename();
+      std::vector<Copy> copies{{chosenFile, toDecode}};
       std::string detail;
-      if (!copyFile(chosenFile, toDecode, &detail)) return refuse(detail);
-      if (!copyInfoReferences(chosenFile, esiFolder, &detail)) return refuse(detail);
+      if (!infoReferenceCopies(chosenFile, esiFolder, copies, &detail)) return refuse(detail);
+      std::vector<Copy> changed;
+      std::copy_if(copies.begin(), copies.end(), std::back_inserter(changed), differs);
+      if (!changed.empty()) {
+        // Named by the first of them: the ESI file itself when it is one.
+        const std::string name = changed.front().target.filename().string();
+        const SameNameChoice choice = sameName
+                                          ? sameName(name, usersOf(DevList, esiFolder, changed))
+                                          : SameNameChoice::Cancel;
+        if (choice == SameNameChoice::Cancel) {
+          result.sameNameRefused = true;
+          result.detail =
+              "ESI_Files already holds a different file named " + name + "; nothing was added";
+          return result;
+        }
+        if (choice == SameNameChoice::UseExisting) {
+          // The files of the project stay; only those it lacks are copied.
+          std::erase_if(copies, [](const Copy& c) {
+            std::error_code ec;
+            return std::filesystem::exists(c.target, ec);
+          });
+          moduleFolder = esiFolder;
+        }
+      }
+      changes.createFolders(esiFolder);
+      if (!copyAll(copies, &changes, &detail)) return refuse(detail);
     }
-    std::optional<TESI_File> slave = loadSlaveFromEsiFile(toDecode, origin, choose, cache);
+    std::optional<TESI_File> slave = loadSlaveFromEsiFile(toDecode, moduleFolder, choose, cache);
     if (!slave) {
+      changes.undo();
       result.detail =
           "no device added: the file does not decode, describes no device, or no "
           "device was chosen";
@@ -141,6 +251,7 @@ AddSlaveResult Add_EtherCAT_Slave(std::vector<TESI_File>& DevList,
     slave->NodeAddress.clear();
     slave->Mnemonic.clear();
     DevList.push_back(std::move(*slave));
+    changes.commit();
     result.outcome = AddSlaveResult::Outcome::Added;
     result.index = static_cast<int>(DevList.size()) - 1;
   } catch (const std::exception& e) {

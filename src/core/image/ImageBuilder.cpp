@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/files/AtomicFile.h"
+#include "core/files/ReplaceTogether.h"
 #include "core/image/EtherCatMasterImage.h"
 #include "core/image/GeneralParameterImage.h"
 
@@ -12,16 +13,6 @@ namespace {
 bool readIfPresent(const std::filesystem::path& file, std::string& text) {
   std::error_code ec;
   return !file.empty() && std::filesystem::is_regular_file(file, ec) && readWholeFile(file, text);
-}
-
-bool writeImage(const std::filesystem::path& file, const Bytes& bytes, std::string* error) {
-  std::string reason;
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (writeFileAtomically(file, view, &reason)) return true;
-  if (error) *error = file.string() + ": " + reason;
-  return false;
 }
 
 }  // namespace
@@ -49,8 +40,15 @@ DeviceImages Build_Banks(const ProjectFiles& files) {
 }
 
 bool Save_Banks(const DeviceImages& images, const ProjectFiles& files, std::string* error) {
-  return writeImage(files.Bank1, images.bank1, error) &&
-         writeImage(files.Bank2, images.bank2, error);
+  std::error_code ec;
+  std::filesystem::create_directories(files.Bank1.parent_path(), ec);
+  std::filesystem::create_directories(files.Bank2.parent_path(), ec);
+  const auto view = [](const Bytes& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  // The two images describe each other (bank1 counts bank2's slaves): both or neither.
+  return replaceFilesTogether(
+      {{files.Bank1, view(images.bank1)}, {files.Bank2, view(images.bank2)}}, error);
 }
 
 }  // namespace quillon

@@ -27,8 +27,9 @@ struct DeviceImages {
 // than the device bank (524288 bytes) is refused with kMsgImageTooLarge.
 DeviceImages Build_Banks(const ProjectFiles& files);
 
-// Writes bin/bank1.bin and bin/bank2.bin atomically (the bin folder is created when missing).
-// False when a file cannot be written; `error` then names the file and the reason.
+// Writes bin/bank1.bin and bin/bank2.bin as a pair (the bin folder is created when missing):
+// both go to temporary files first and are then both renamed; when anything fails neither old
+// image is replaced, no temporary file stays, and `error` names the file and the reason.
 bool Save_Banks(const DeviceImages& images, const ProjectFiles& files, std::string* error);
 
 }  // namespace quillon

@@ -38,6 +38,9 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {27, "Warning! The settings could not be saved: "},
     {28, "Error! The EtherCAT configuration is too large for the device. Size of its image in bytes (at most 524288): "},
     {29, "Error! The device images could not be written: "},
+    {35, "Error! A value of the project does not fit its field in the device images, nothing was written: "},
+    {36, "The EtherCAT configuration has no slave: the EtherCAT master image will be empty. Build the device images anyway?"},
+    {37, "Error! The project is in use by another configurator or command, so it cannot be changed here: "},
     {73, "PROFINET XML"},
     {74, "Create the GSDML File for PROFINET"},
 
@@ -197,6 +200,8 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {1636, "Device Not Found!"},
     {1637, "Error!!! Check the Ip Address"},
     {1638, "Error! The update operations file could not be written: "},
+    {1639, "Error! The updater program is missing, nothing was started: "},
+    {1640, "Error! The firmware file is missing, nothing was started: "},
 
     // GSDML file-name dialog
     {4800, "PROFINET XML File Name"},
@@ -338,6 +343,8 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5452, "EtherCAT Master Devices List Row %d. ESI file missing: %s. Add the file to ESI_Files or disable the slave"},
     {5453, "The EtherCAT Master configuration could not be read whole and is opened read-only: "},
     {5454, "The configuration is opened read-only: it cannot be saved."},
+    {5460, "The EtherCAT configuration has changes that are not saved. Save them now?"},
+    {5461, "A different ESI file of this name is already in the project, used by %d slave(s) of the line. Yes: replace it (those slaves will be decoded from the new file); No: use the existing file; Cancel: add nothing. File: "},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},

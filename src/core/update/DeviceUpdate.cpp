@@ -1,5 +1,7 @@
 #include "core/update/DeviceUpdate.h"
 
+#include <system_error>
+
 namespace quillon {
 
 UpdateOperations updateOperations(const AppState& state, const std::string& ipAddress, int choice,
@@ -19,6 +21,22 @@ DeviceUpdateResult prepareDeviceUpdate(AppState& state, EchoProbe& probe,
                                        const std::function<bool()>& cancelled) {
   DeviceUpdateResult result;
   result.operationsFile = state.Exe_Dir / kOperationsFileName;
+  // Nothing is probed, written or started for an update that cannot run.
+  std::error_code error;
+  const std::filesystem::path updater = updaterPath(state.Exe_Dir);
+  if (!std::filesystem::is_regular_file(updater, error)) {
+    result.outcome = DeviceUpdateOutcome::UpdaterMissing;
+    result.missingFile = updater;
+    return result;
+  }
+  const std::filesystem::path firmware = state.Master_Dir / kFirmwareFileName;
+  const bool sendsFirmware =
+      request.choice == kUpdateFirmwareAndConfiguration || request.choice == kUpdateFirmware;
+  if (sendsFirmware && !std::filesystem::is_regular_file(firmware, error)) {
+    result.outcome = DeviceUpdateOutcome::FirmwareMissing;
+    result.missingFile = firmware;
+    return result;
+  }
   const std::string address = joinAddressParts(request.addressParts);
   const bool found = probe.Send_Ping(address, whileWaiting);
   if (cancelled && cancelled()) {
@@ -51,6 +69,10 @@ int deviceUpdateMessage(DeviceUpdateOutcome outcome) {
       return 1637;
     case DeviceUpdateOutcome::SaveFailed:
       return 1638;
+    case DeviceUpdateOutcome::UpdaterMissing:
+      return 1639;
+    case DeviceUpdateOutcome::FirmwareMissing:
+      return 1640;
     case DeviceUpdateOutcome::ReadyToRun:
     case DeviceUpdateOutcome::Cancelled:
       break;

@@ -19,16 +19,19 @@ struct DeviceUpdateRequest {
 };
 
 enum class DeviceUpdateOutcome {
-  ReadyToRun,      // the gateway answered, the operations file is written: start the updater
-  DeviceNotFound,  // no answer (message 1636, a warning)
-  AddressError,    // the address is unusable or the probe failed (message 1637, an error)
-  SaveFailed,      // the operations file could not be written (message 1638, an error)
-  Cancelled,       // the dialog was closed while the probe ran; nothing was done
+  ReadyToRun,       // the gateway answered, the operations file is written: start the updater
+  DeviceNotFound,   // no answer (message 1636, a warning)
+  AddressError,     // the address is unusable or the probe failed (message 1637, an error)
+  SaveFailed,       // the operations file could not be written (message 1638, an error)
+  UpdaterMissing,   // no updater program beside the program (message 1639 and the path)
+  FirmwareMissing,  // the firmware file the choice sends is missing (message 1640 and the path)
+  Cancelled,        // the dialog was closed while the probe ran; nothing was done
 };
 
 struct DeviceUpdateResult {
   DeviceUpdateOutcome outcome = DeviceUpdateOutcome::AddressError;
   std::filesystem::path operationsFile;  // where the operations file went (or should have)
+  std::filesystem::path missingFile;     // the updater or firmware file that is missing
   std::string error;                     // why the save failed
 };
 
@@ -36,7 +39,9 @@ struct DeviceUpdateResult {
 UpdateOperations updateOperations(const AppState& state, const std::string& ipAddress, int choice,
                                   bool readBack);
 
-// Everything "Execute Update Firmware" does before the updater runs: probes the joined
+// Everything "Execute Update Firmware" does before the updater runs: first makes sure that
+// the updater program (and, for a choice that sends the firmware, the firmware file in the
+// MASTER folder) is there, else nothing else is done; then probes the joined
 // address; when the gateway answers, remembers the address as `Device_IP` and the choice and
 // read-back state for the rest of the run, and writes the operations file beside the program.
 // When the probe fails nothing is written or remembered. `cancelled`, asked once the probe

@@ -1,6 +1,7 @@
 #include "core/update/ProgramLauncher.h"
 
 #include <cerrno>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -21,6 +22,14 @@ class PosixRunningProgram final : public RunningProgram {
     const pid_t r = ::waitpid(pid_, &status, WNOHANG);
     if (r == pid_ || (r < 0 && errno != EINTR)) ended_ = true;
     return ended_;
+  }
+  void stop() override {
+    if (ended_) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    ended_ = true;
   }
 
  private:
@@ -76,7 +85,10 @@ StartProgramOutcome Start_Program(ProgramLauncher& launcher, const std::filesyst
   if (!running) return StartProgramOutcome::NotStarted;
   const auto start = std::chrono::steady_clock::now();
   while (!running->hasEnded()) {
-    if (std::chrono::steady_clock::now() - start >= limit) return StartProgramOutcome::TimedOut;
+    if (std::chrono::steady_clock::now() - start >= limit) {
+      running->stop();
+      return StartProgramOutcome::TimedOut;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (whileWaiting) whileWaiting();
   }

@@ -15,6 +15,8 @@ class RunningProgram {
   virtual ~RunningProgram() = default;
   // True once the program has ended.
   virtual bool hasEnded() = 0;
+  // Ends a program that runs too long and waits for its end (no process is left behind).
+  virtual void stop() {}
 };
 
 // Starts external programs (the gateway's updater). Tests put in a fake.
@@ -43,9 +45,9 @@ enum class StartProgramOutcome { NotStarted, Ended, TimedOut };
 inline constexpr std::chrono::milliseconds kStartProgramLimit{150000};
 
 // Runs `program` and waits for it: polls every 10 ms until it has ended or `limit` has passed
-// (the program is then left running). `whileWaiting` runs after every poll; the window layer
-// uses it to repaint without taking user input. Callers in the workflow ignore the outcome:
-// neither the exit code nor the time-out is shown to the user.
+// (the program is then stopped: killed and reaped). `whileWaiting` runs after every poll; the
+// window layer uses it to repaint without taking user input. Callers in the workflow ignore the
+// outcome: neither the exit code nor the time-out is shown to the user.
 StartProgramOutcome Start_Program(ProgramLauncher& launcher, const std::filesystem::path& program,
                                   const std::string& parameters, bool hidden,
                                   std::chrono::milliseconds limit = kStartProgramLimit,

@@ -35,6 +35,8 @@ constexpr int kMsgSelectSlave = 5423;
 constexpr int kMsgRemoveSlave = 5421;
 // Shown when EtherCAT_Master.xml cannot be written, followed by the reason.
 constexpr int kMsgSaveFailed = 5428;
+// Asked at Cancel, Escape or the close box when the line has unsaved changes.
+constexpr int kMsgUnsavedChanges = 5460;
 
 // Fills `hints` with messages first..last, in order, after emptying it.
 void fillHints(std::vector<std::string>& hints, const AppState& state, int first, int last) {
@@ -292,6 +294,7 @@ void TFEtherCATMaster::FormShow() {
       readConfiguration(state_.files.EtherCAT_Master, state_.files.ESI_Files, &esiCache);
   DevList = std::move(read.DevList);
   ReadOnly = !read.ok();
+  loadedDocument_ = configurationDocument(DevList);
   Show_Devices();
   selectSlave(0);
   Show_ProcessData();
@@ -374,8 +377,11 @@ void TFEtherCATMaster::Add_EtherCAT_Slave() {
     const DeviceChooser choose = [this, &busy](const std::vector<TDeviceChoiceRow>& rows) {
       return busy.pause([&] { return selectDev_ ? selectDev_->ChooseDevice(rows) : -1; });
     };
+    const SameNameQuestion sameName = [this, &busy](const std::string& name, int users) {
+      return busy.pause([&] { return askSameName(name, users); });
+    };
     result = quillon::Add_EtherCAT_Slave(DevList, toPath(chosen), state_.files.ESI_Files, choose,
-                                         &esiCache);
+                                         sameName, &esiCache);
   }
   if (result.outcome == AddSlaveResult::Outcome::Refused) {
     services_.prompts.error(this, toQ(state_.msg(result.message)));
@@ -387,6 +393,18 @@ void TFEtherCATMaster::Add_EtherCAT_Slave() {
   Show_ProcessData();
   Show_CoE();
   Show_Button();
+}
+
+SameNameChoice TFEtherCATMaster::askSameName(const std::string& fileName, int users) {
+  switch (services_.prompts.confirmYesNoCancel(
+      this, toQ(sameNameQuestionText(state_.messages, fileName, users)))) {
+    case Prompts::Answer::Yes:
+      return SameNameChoice::Replace;
+    case Prompts::Answer::No:
+      return SameNameChoice::UseExisting;
+    default:
+      return SameNameChoice::Cancel;
+  }
 }
 
 void TFEtherCATMaster::Remove_EtherCAT_Slave() {
@@ -487,6 +505,27 @@ void TFEtherCATMaster::Btn_OKClick() {
     return;
   }
   accept();
+}
+
+bool TFEtherCATMaster::hasUnsavedChanges() const {
+  return configurationDocument(DevList) != loadedDocument_;
+}
+
+void TFEtherCATMaster::reject() {
+  // A value still being typed in a cell counts as a change.
+  commitOpenEditors();
+  if (hasUnsavedChanges()) {
+    switch (services_.prompts.confirmYesNoCancel(this, toQ(state_.msg(kMsgUnsavedChanges)))) {
+      case Prompts::Answer::Yes:
+        Btn_OKClick();  // closes only when the check passes and the document is written
+        return;
+      case Prompts::Answer::No:
+        break;
+      default:
+        return;  // stay
+    }
+  }
+  DialogFrame::reject();
 }
 
 void TFEtherCATMaster::focusChanged(QWidget* now) {

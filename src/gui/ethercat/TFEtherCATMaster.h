@@ -6,6 +6,7 @@
 #include "core/esi/EsiCache.h"
 #include "core/esi/EsiFile.h"
 #include "core/ethercat/ConfigurationDocument.h"
+#include "core/ethercat/EtherCatEditorOps.h"
 #include "gui/common/DialogFrame.h"
 
 class QLabel;
@@ -28,7 +29,7 @@ class TFEtherCATMaster_Slots;
 // each a node address and a description, chooses slot modules and the PDO mapping, and
 // places every process data entry and CoE object in the gateway's exchange array. Every
 // showing starts from the saved EtherCAT_Master.xml; "OK" checks the whole line and writes
-// it, "Cancel" discards every change.
+// it, "Cancel" discards the changes after asking whether to save them.
 class TFEtherCATMaster : public DialogFrame {
   Q_OBJECT
 
@@ -60,6 +61,13 @@ class TFEtherCATMaster : public DialogFrame {
   void PDO_Mapping_Config();
   void Slots_Config();
   void Btn_OKClick();
+
+  // True when the line differs from what the editor loaded (any field, the list, the PDO
+  // mapping, the slots): what OK would write is not what the document held.
+  bool hasUnsavedChanges() const;
+  // Cancel, Escape and the window's close box: with unsaved changes asks whether to save them
+  // (Yes: OK with its check, No: discard, Cancel: stay); without, closes at once.
+  void reject() override;
 
   // The position in DevList of the slave of the selected row of the device grid, or -1.
   int selectedSlave() const;
@@ -104,6 +112,8 @@ class TFEtherCATMaster : public DialogFrame {
 
  private:
   void setUpGrids();
+  // Asks what to do with an ESI file whose name is taken in ESI_Files by another content.
+  SameNameChoice askSameName(const std::string& fileName, int users);
   void commitOpenEditors();
   // Says why the document opened read-only, or which ESI files are missing.
   void reportUnreadable(const ConfigurationRead& read);
@@ -116,6 +126,8 @@ class TFEtherCATMaster : public DialogFrame {
   TFEtherCATMaster_SelectDev* selectDev_ = nullptr;
   TFEtherCATMaster_Slots* slots_ = nullptr;
   TFEtherCATMaster_PDO_Mapping* pdoMapping_ = nullptr;
+  // The line as loaded, in the form OK writes it.
+  std::string loadedDocument_;
 };
 
 }  // namespace quillon::gui

@@ -1,6 +1,7 @@
 #include "gui/shell/TFQuilloneFirmWare.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,7 +12,9 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "core/files/ProjectLock.h"
 #include "core/image/ImageBuilder.h"
+#include "core/image/ImageValueCheck.h"
 #include "core/shell/AppState.h"
 #include "core/shell/MakerSite.h"
 #include "core/shell/Projects.h"
@@ -29,6 +32,7 @@
 #include "gui/parameters/TFParGen.h"
 #include "gui/profinet/ProfinetXml.h"
 #include "gui/profinet/TFProfinetFileName.h"
+#include "gui/shell/ProjectLockKeeper.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
@@ -125,6 +129,8 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
 
   // The application state: folders, settings, language and the open project.
   startUp(state_, exeDir);
+  projectLock_ = std::make_unique<ProjectLockKeeper>();
+  lockOpenProject(std::string());
   updateTimerState();
 
   setWindowTitle(toQ(state_.SW_Title));
@@ -258,14 +264,26 @@ void TFQuilloneFirmWare::Btn_Click(QObject* sender) {
 }
 
 void TFQuilloneFirmWare::Create_New_Project() {
+  const std::string before = state_.Project_Name;
   if (!windows_ || windows_->newProject->showModal() != QDialog::Accepted) return;
+  lockOpenProject(before);
   showActiveConfiguration();
 }
 
 void TFQuilloneFirmWare::Open_Project() {
+  const std::string before = state_.Project_Name;
   if (!windows_ || windows_->openConf->showModal() != QDialog::Accepted) return;
   openProject(state_, windows_->openConf->Name_Conf);
+  lockOpenProject(before);
   showActiveConfiguration();
+}
+
+void TFQuilloneFirmWare::lockOpenProject(const std::string& before) {
+  QString holder;
+  if (projectLock_->hold(state_.Project_Path, &holder)) return;
+  services_.prompts.error(this, toQ(state_.msg(kMsgProjectInUse)) + holder);
+  // The lock held until now is still held: that project stays open.
+  openProject(state_, projectLock_->heldFolder().empty() ? std::string() : before);
 }
 
 void TFQuilloneFirmWare::PROFINET_XML() {
@@ -274,12 +292,21 @@ void TFQuilloneFirmWare::PROFINET_XML() {
 }
 
 bool TFQuilloneFirmWare::Update_Device() {
+  // A value the image would cut to its field's width refuses the build.
+  if (const std::optional<ImageValueFailure> failure = Check_Image_Values(state_.files)) {
+    services_.prompts.error(this, toQ(state_.msg(kMsgImageValueDoesNotFit)) + toQ(failure->text()));
+    return false;
+  }
   const DeviceImages images = Build_Banks(state_.files);
   if (!images.ok()) {
     services_.prompts.error(
         this, toQ(state_.msg(images.errorMessage)) + QString::number(images.bank2Size));
     return false;
   }
+  if (images.slaveCount == 0 &&
+      services_.prompts.confirmYesNo(this, toQ(state_.msg(kMsgEmptyConfiguration))) !=
+          Prompts::Answer::Yes)
+    return false;
   std::string error;
   if (!Save_Banks(images, state_.files, &error)) {
     services_.prompts.error(this, toQ(state_.msg(kMsgImageNotWritten)) + toQ(error));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <QWidget>
@@ -21,6 +22,7 @@ namespace quillon::gui {
 
 struct Services;
 class Windows;
+class ProjectLockKeeper;
 
 // The main window: the product identity, the open project, and the numbered steps of the
 // workflow, each opening its editor as a modal dialog. Creating it builds the application
@@ -49,7 +51,9 @@ class TFQuilloneFirmWare : public QWidget {
   bool Save_Setting();
   // Step 5: builds both device images of the open project and writes them to its bin folder
   // (on every press, whatever the user then does in the update dialog), then shows the update
-  // dialog. A refused or failed build is shown in an error box and the dialog stays closed.
+  // dialog. A value that does not fit its image field refuses the build; an empty
+  // configuration is built only when the user confirms. A refused or failed build is shown in
+  // an error box and the dialog stays closed.
   bool Update_Device();
   // Step 4: asks for the GSDML file name, then (only on OK) for its folder, and writes it.
   void PROFINET_XML();
@@ -100,6 +104,9 @@ class TFQuilloneFirmWare : public QWidget {
   void Create_New_Project();
   void Open_Project();
   void showActiveConfiguration();
+  // Takes the lock of the project now open; when another configurator or command holds it,
+  // says so and opens `before` again (the project open until then, or none).
+  void lockOpenProject(const std::string& before);
   void updateTimerState();
   QPushButton* stepButton(int left, int top, const QIcon& glyph);
   QPushButton* smallButton(int left, const QIcon& glyph);
@@ -108,6 +115,7 @@ class TFQuilloneFirmWare : public QWidget {
   AppState& state_;
   Services& services_;
   Windows* windows_ = nullptr;
+  std::unique_ptr<ProjectLockKeeper> projectLock_;
 };
 
 }  // namespace quillon::gui

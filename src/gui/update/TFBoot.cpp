@@ -172,6 +172,11 @@ void TFBoot::Btn_UpdateClick() {
       services_.prompts.error(this, toQ(state_.msg(1638)) + toQ(result.operationsFile) + " (" +
                                         toQ(result.error) + ")");
       break;
+    case DeviceUpdateOutcome::UpdaterMissing:
+    case DeviceUpdateOutcome::FirmwareMissing:
+      services_.prompts.error(
+          this, toQ(state_.msg(deviceUpdateMessage(result.outcome))) + toQ(result.missingFile));
+      break;
     case DeviceUpdateOutcome::Cancelled:
       break;
   }
