@@ -151,6 +151,18 @@ TEST(DocumentSafety, ExceptionInsideACommandExitsWithBadInput) {
             "error: disk gone\nerror: out of memory\nerror: unexpected failure\n");
 }
 
+TEST(DocumentSafety, MalformedEsiFileIsReportedWithItsPosition) {
+  test::TempFolder project;
+  const fs::path file =
+      project.write("elsewhere/bad.xml", "<EtherCATInfo>\n  <Vendor><Id>1</Id>\n  <Descriptions>");
+  const test::CliResult esi = runCli("esi " + quoted(file.string()) + " 2>&1");
+  EXPECT_NE(esi.out.find("line 3, column "), std::string::npos) << esi.out;
+  const test::CliResult added = runCli("add-slave " + quoted(project.path().string()) + " " +
+                                       quoted(file.string()) + " 2>&1");
+  EXPECT_EQ(added.exitCode, 2);
+  EXPECT_NE(added.out.find("line 3, column "), std::string::npos) << added.out;
+}
+
 TEST(DocumentSafety, DumpImageRefusesAnImageLargerThanTheBank) {
   test::TempFolder project;
   project.write("bin/bank2.bin", std::string(524289, '\0'));
