@@ -106,6 +106,16 @@ TEST(DocumentSafety, DocumentThatCannotBeReadWholeIsNeverWrittenOver) {
       << refused.out;
 }
 
+TEST(DocumentSafety, UnreadableParGenIsNotBuiltFrom) {
+  DemoProject project;
+  const std::string whole = test::readFile(project.folder / "ParGen.xml");
+  project.folder.write("ParGen.xml", whole.substr(0, whole.size() / 2));
+  const test::CliResult built = runCli("build-images " + project.dir + " 2>&1");
+  EXPECT_EQ(built.exitCode, 2);
+  EXPECT_NE(built.out.find("ParGen.xml: line "), std::string::npos) << built.out;
+  EXPECT_FALSE(fs::exists(project.folder / "bin" / "bank1.bin"));
+}
+
 TEST(DocumentSafety, ResaveUnderAMemoryLimitKeepsEverySlaveOrTheOldFile) {
   test::TempFolder project;
   const fs::path document = project / "EtherCAT_Master.xml";

@@ -38,6 +38,8 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {27, "Warning! The settings could not be saved: "},
     {28, "Error! The EtherCAT configuration is too large for the device. Size of its image in bytes (at most 524288): "},
     {29, "Error! The device images could not be written: "},
+    {30, "The parameters document ParGen.xml could not be read whole and is opened read-only: "},
+    {31, "The parameters are opened read-only: they cannot be saved."},
     {73, "PROFINET XML"},
     {74, "Create the GSDML File for PROFINET"},
 
