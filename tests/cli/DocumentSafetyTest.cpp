@@ -117,6 +117,9 @@ TEST(DocumentSafety, UnreadableParGenIsNotBuiltFrom) {
 }
 
 TEST(DocumentSafety, ResaveUnderAMemoryLimitKeepsEverySlaveOrTheOldFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
   test::TempFolder project;
   const fs::path document = project / "EtherCAT_Master.xml";
   for (const char* file : {"Beckhoff ELM37xx.xml", "SOMANET_CiA_402.xml"}) {
