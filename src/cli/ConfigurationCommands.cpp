@@ -11,6 +11,7 @@
 #include "cli/Commands.h"
 #include "cli/ProjectLocking.h"
 #include "core/esi/EsiCache.h"
+#include "core/esi/EsiXmlDocument.h"
 #include "core/ethercat/ConfigurationCheck.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/ethercat/EtherCatEditorOps.h"
@@ -61,6 +62,8 @@ int addSlave(const std::string& project, const std::filesystem::path& esiFile, i
   TESI_File probe;
   if (!probe.DecodeESI(esiFile, esiFile.parent_path()) || probe.DeviceCount() == 0) {
     std::cerr << esiFile.string() << " is not an ESI file with a device\n";
+    EsiXmlDocument xml;
+    if (!xml.load(esiFile)) std::cerr << esiFile.string() << ": " << xml.error() << "\n";
     return kExitBadInput;
   }
   if (device < 0 || device >= probe.DeviceCount()) {

@@ -13,6 +13,7 @@
 
 #include "cli/Commands.h"
 #include "core/esi/EsiFile.h"
+#include "core/esi/EsiXmlDocument.h"
 #include "core/text/IntegerText.h"
 
 namespace quillon::cli {
@@ -285,6 +286,11 @@ void addEsiCommand(CLI::App& app, CommandAction& run) {
 
       TESI_File decoded;
       const bool ok = decoded.DecodeESI(file, origin);
+      if (!ok) {
+        // Where the file stops being XML, when that is why.
+        EsiXmlDocument xml;
+        if (!xml.load(file)) std::cerr << "esi: " << options->file << ": " << xml.error() << "\n";
+      }
       std::vector<json> reports;
       if (!all) {
         reports.push_back(deviceReport(decoded, ok, *index));

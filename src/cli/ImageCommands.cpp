@@ -16,6 +16,7 @@
 #include "core/image/ImageBuilder.h"
 #include "core/image/ImageReader.h"
 #include "core/image/ImageValueCheck.h"
+#include "core/parameters/ParGenReadCheck.h"
 #include "core/shell/MessageList.h"
 
 namespace quillon::cli {
@@ -214,6 +215,10 @@ void addBuildImagesCommand(CLI::App& app, CommandAction& run) {
         if (!read.ok()) {
           std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error
                     << "\n";
+          return kExitBadInput;
+        }
+        if (const std::string unreadable = parGenFileError(files.ParGen); !unreadable.empty()) {
+          std::cerr << "cannot read " << files.ParGen.string() << ": " << unreadable << "\n";
           return kExitBadInput;
         }
       }

@@ -106,7 +106,20 @@ TEST(DocumentSafety, DocumentThatCannotBeReadWholeIsNeverWrittenOver) {
       << refused.out;
 }
 
+TEST(DocumentSafety, UnreadableParGenIsNotBuiltFrom) {
+  DemoProject project;
+  const std::string whole = test::readFile(project.folder / "ParGen.xml");
+  project.folder.write("ParGen.xml", whole.substr(0, whole.size() / 2));
+  const test::CliResult built = runCli("build-images " + project.dir + " 2>&1");
+  EXPECT_EQ(built.exitCode, 2);
+  EXPECT_NE(built.out.find("ParGen.xml: line "), std::string::npos) << built.out;
+  EXPECT_FALSE(fs::exists(project.folder / "bin" / "bank1.bin"));
+}
+
 TEST(DocumentSafety, ResaveUnderAMemoryLimitKeepsEverySlaveOrTheOldFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
   test::TempFolder project;
   const fs::path document = project / "EtherCAT_Master.xml";
   for (const char* file : {"Beckhoff ELM37xx.xml", "SOMANET_CiA_402.xml"}) {
@@ -149,6 +162,18 @@ TEST(DocumentSafety, ExceptionInsideACommandExitsWithBadInput) {
   EXPECT_EQ(cli::runGuarded([] { return 1; }), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "error: disk gone\nerror: out of memory\nerror: unexpected failure\n");
+}
+
+TEST(DocumentSafety, MalformedEsiFileIsReportedWithItsPosition) {
+  test::TempFolder project;
+  const fs::path file =
+      project.write("elsewhere/bad.xml", "<EtherCATInfo>\n  <Vendor><Id>1</Id>\n  <Descriptions>");
+  const test::CliResult esi = runCli("esi " + quoted(file.string()) + " 2>&1");
+  EXPECT_NE(esi.out.find("line 3, column "), std::string::npos) << esi.out;
+  const test::CliResult added = runCli("add-slave " + quoted(project.path().string()) + " " +
+                                       quoted(file.string()) + " 2>&1");
+  EXPECT_EQ(added.exitCode, 2);
+  EXPECT_NE(added.out.find("line 3, column "), std::string::npos) << added.out;
 }
 
 TEST(DocumentSafety, DumpImageRefusesAnImageLargerThanTheBank) {

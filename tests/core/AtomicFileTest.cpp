@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
@@ -23,6 +29,31 @@ TEST(AtomicFile, FailedWriteKeepsOldFile) {
   std::string bytes;
   EXPECT_FALSE(readWholeFile(dir / "missing.xml", bytes));
   EXPECT_FALSE(readWholeFile(dir.path(), bytes));
+}
+
+TEST(AtomicFile, NextSaveRemovesTemporariesOfSavesThatWereKilled) {
+  test::TempFolder dir;
+  // A process that has ended: its temporary files are left over from a killed save.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(::getppid());  // still saving, perhaps
+  dir.write("doc.xml.tmp" + dead + "_0", "half a docu");
+  dir.write("doc.xml.tmp" + dead + "_17", "");
+  dir.write("doc.xml.tmp" + alive + "_3", "in progress");
+  dir.write("other.xml.tmp" + dead + "_0", "another document's");
+  dir.write("doc.xml.tmp" + dead + "_x", "not a temporary of ours");
+  ASSERT_TRUE(writeFileAtomically(dir / "doc.xml", "whole"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = {"doc.xml", "doc.xml.tmp" + alive + "_3",
+                                       "doc.xml.tmp" + dead + "_x", "other.xml.tmp" + dead + "_0"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 TEST(SafeName, OnlyPlainNamesPass) {

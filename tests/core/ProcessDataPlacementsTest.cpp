@@ -1,9 +1,12 @@
 // Placements carried across a rebuild of a process data list.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/ethercat/ConfigurationDocument.h"
+#include "core/ethercat/PdoMapping.h"
 #include "core/ethercat/ProcessDataPlacements.h"
 
 namespace quillon {
@@ -56,6 +59,24 @@ TEST(ProcessDataPlacements, SameEntriesKeepTheirPlacesNewOnesStartEmpty) {
   };
   keepPlacements(before, after);
   EXPECT_EQ(positions(after), (std::vector<std::string>{"4/1/m4", "6/1/m6", "//", "//", "//"}));
+}
+
+TEST(ProcessDataPlacements, SwappingTheDemoDrivesOutputsKeepsItsInputs) {
+  const std::filesystem::path demo =
+      std::filesystem::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
+  std::vector<TESI_File> line =
+      Load_Configuration(demo / "EtherCAT_Master.xml", demo / "ESI_Files");
+  ASSERT_EQ(line.size(), 3u);
+  TESI_File& drive = line[2];
+  const std::vector<std::string> inputs = positions(drive.PD_In_List);
+  ASSERT_FALSE(inputs.empty());
+  ASSERT_NE(inputs.front(), "//");
+  // PDO 0 is the drive's input PDO; 1 and 2 are its two output PDOs, which exclude each other.
+  Begin_PDO_Mapping(drive);
+  ASSERT_EQ(ACG_PDO_MapCheckBoxChange(drive, 1, false), 0);
+  ASSERT_EQ(ACG_PDO_MapCheckBoxChange(drive, 2, true), 0);
+  ASSERT_TRUE(Apply_PDO_Mapping(drive));
+  EXPECT_EQ(positions(drive.PD_In_List), inputs);
 }
 
 }  // namespace

@@ -133,21 +133,22 @@ TEST(UnresolvedSlavesTest, PreparingTwiceGivesTheSameLists) {
 
 TEST(UnresolvedSlavesTest, LineBeyondTheProjectLimitIsRefused) {
   Project project;
-  const TESI_File one = project.slave(0, "configuration.xml");
-  std::size_t items = one.COE_Objects_List.size();
-  for (const auto* list :
-       {&one.PD_In_List, &one.PD_Out_List, &one.PD_In_Slot_List, &one.PD_Out_Slot_List})
-    for (const TPD_Def& object : *list)
-      items += object.Entry_List.size();
-  ASSERT_GT(items, 0u);
-  const std::vector<TESI_File> line(kMaxConfigurationItems / items + 1, one);
+  // A small file whose arrays fill the CoE object list of one slave to its bound (2^18).
+  const fs::path arrays = fs::path(QUILLON_FIXTURES_DIR) / ".." / "fuzz" / "corpus" / "esi" /
+                          "arrays-beyond-the-list-limit.xml";
+  TESI_File one;
+  ASSERT_TRUE(one.DecodeESI(arrays, project.esi));
+  one.DeviceIndex = 0;
+  ASSERT_TRUE(one.PrepareDevice());
+  ASSERT_EQ(one.COE_Objects_List.size(), kMaxDerivedItems);
+  const std::vector<TESI_File> fits(3, one);
+  EXPECT_EQ(configurationLimitError(fits), "");
+  const std::vector<TESI_File> line(4, one);
   EXPECT_NE(configurationLimitError(line).find("1000000"), std::string::npos);
   std::string error;
   EXPECT_FALSE(Save_Configuration(project.document, line, &error));
   EXPECT_NE(error.find("1000000"), std::string::npos);
   EXPECT_FALSE(fs::exists(project.document));
-  const std::vector<TESI_File> fits(kMaxConfigurationItems / items, one);
-  EXPECT_EQ(configurationLimitError(fits), "");
 }
 
 // pugixml's allocations fail from the n-th one on while an object of this type lives.

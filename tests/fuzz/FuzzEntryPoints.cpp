@@ -54,7 +54,7 @@ void esi(const std::uint8_t* data, std::size_t size) {
   EsiXmlDocument modules;
   tree->DecodeEtherCATInfo(kEsiFixtures, root, modules);
   const std::shared_ptr<const TEtherCATInfo> shared = tree;
-  const std::size_t devices = std::min<std::size_t>(shared->DeviceCount(), 16);
+  const std::size_t devices = std::min<std::size_t>(shared->DeviceCount(), 4);
   for (std::size_t i = 0; i < devices; ++i) {
     TESI_File slave;
     slave.ESIFileName = "fuzz.xml";

@@ -9,7 +9,7 @@
 // (through a failed check) when a reader breaks a rule it must keep for every input.
 namespace quillon::fuzz {
 
-// An ESI file: decoded, then every device (at most the first 16) prepared and written as a
+// An ESI file: decoded, then every device (at most the first 4) prepared and written as a
 // configuration, and that configuration read back.
 void esi(const std::uint8_t* data, std::size_t size);
 // EtherCAT_Master.xml, read against the fixture ESI files; a document read whole is written

@@ -333,6 +333,26 @@ class ParGenTest : public QObject {
     }
   }
 
+  void unreadableDocumentIsNeverSavedOver() {
+    for (const std::string& document :
+         {std::string("<Par_Gen><PROFINET_PORT>502</PROFINET_PORT>"), std::string("\x01\x02"),
+          std::string("<Par_Gen><PROFINET_PORT>5\0\x30\x32</PROFINET_PORT></Par_Gen>", 54)}) {
+      Project p(document);
+      p.step2([&p](TFParGen& d) {
+        QCOMPARE(p.h.prompts.shown.size(), size_t(1));
+        QVERIFY(p.h.prompts.shown[0].text.startsWith(
+            "The parameters document ParGen.xml could not be read whole and is opened "
+            "read-only: line 1, column "));
+        d.Btn_OK->click();
+        QCOMPARE(p.h.prompts.shown.size(), size_t(2));
+        QCOMPARE(p.h.prompts.shown[1].text,
+                 QString("The parameters are opened read-only: they cannot be saved."));
+        d.reject();
+      });
+      QCOMPARE(readFile(p.parGen), document);
+    }
+  }
+
   void failedSaveIsReportedAndTheDialogStays() {
     Project p;
     fs::create_directories(p.parGen);  // a folder where the document should go

@@ -157,7 +157,7 @@ class PdoMappingDialogTest : public QObject {
     QVERIFY(h.modal.unexpected.isEmpty());
   }
 
-  void okKeepsPlacementsOnlyWithoutChange() {
+  void okKeepsThePlacementsOfEntriesThatStay() {
     Harness h;
     startWithProject(h);
     runEditor(h, [&](TFEtherCATMaster& editor) {
@@ -173,14 +173,16 @@ class PdoMappingDialogTest : public QObject {
         dialog.Btn_OK->click();
       });
       QCOMPARE(cellText(input, 1, ProcessDataModel::kPosition), QString("7"));
-      // A real change clears the placements of the fixed process data, both directions.
+      // A real change adds D's entry unplaced; the entries that stay, in both directions,
+      // keep their places.
       runMapping(h, editor, [&](TFEtherCATMaster_PDO_Mapping& dialog) {
         clickBox(dialog, kD, true);
         dialog.Btn_OK->click();
       });
       QCOMPARE(input.model()->rowCount(), 3);
-      QCOMPARE(cellText(input, 1, ProcessDataModel::kPosition), QString());
-      QCOMPARE(cellText(output, 0, ProcessDataModel::kPosition), QString());
+      QCOMPARE(cellText(input, 1, ProcessDataModel::kPosition), QString("7"));
+      QCOMPARE(cellText(input, 2, ProcessDataModel::kPosition), QString());
+      QCOMPARE(cellText(output, 0, ProcessDataModel::kPosition), QString("8"));
       h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });

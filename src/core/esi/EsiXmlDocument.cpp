@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/text/TextUtil.h"
+#include "core/xml/ParsePosition.h"
 
 namespace quillon {
 
@@ -171,7 +172,10 @@ bool EsiXmlDocument::load(const std::filesystem::path& file) {
   reset();
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
-  if (!readFile(file, kMaxFileSize, bytes, size)) return false;
+  if (!readFile(file, kMaxFileSize, bytes, size)) {
+    error_ = "cannot be read, or larger than " + std::to_string(kMaxFileSize) + " bytes";
+    return false;
+  }
   const std::string_view view(bytes.get(), size);
   if (needsConversion(view)) {
     text_ = fromWindows1252(view);
@@ -183,12 +187,16 @@ bool EsiXmlDocument::load(const std::filesystem::path& file) {
 
 bool EsiXmlDocument::loadBytes(std::string bytes) {
   reset();
-  if (bytes.size() > kMaxFileSize) return false;
+  if (bytes.size() > kMaxFileSize) {
+    error_ = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    return false;
+  }
   text_ = needsConversion(bytes) ? fromWindows1252(bytes) : std::move(bytes);
   return parse(text_.data(), text_.size(), encodingOf(text_));
 }
 
 void EsiXmlDocument::reset() {
+  error_.clear();
   doc_.reset();
   raw_.reset();
   text_.clear();
@@ -209,8 +217,13 @@ pugi::xml_encoding EsiXmlDocument::encodingOf(std::string_view bytes) {
 }
 
 bool EsiXmlDocument::parse(char* data, std::size_t size, pugi::xml_encoding encoding) {
-  if (doc_.load_buffer_inplace(data, size, kParseOptions, encoding)) return true;
+  const pugi::xml_parse_result result =
+      doc_.load_buffer_inplace(data, size, kParseOptions, encoding);
+  if (result) return true;
+  // Counted in the bytes as parsed (converted to UTF-8 when they were not).
+  std::string error = xml::parseFailureText(std::string_view(data, size), result);
   reset();
+  error_ = std::move(error);
   return false;
 }
 

@@ -30,6 +30,9 @@ class EsiXmlDocument {
   bool loadBytes(std::string bytes);
 
   const pugi::xml_document& document() const { return doc_; }
+  // Why the last load failed: for a parse failure "line L, column C: " and pugixml's
+  // description. Empty after a successful load.
+  const std::string& error() const { return error_; }
   // The first top-level element called exactly `name`; empty when there is none.
   pugi::xml_node topElement(const char* name) const;
 
@@ -42,6 +45,7 @@ class EsiXmlDocument {
   // The bytes the DOM was parsed from: the file as read, or converted text.
   std::unique_ptr<char[]> raw_;
   std::string text_;
+  std::string error_;
   pugi::xml_document doc_;
 };
 

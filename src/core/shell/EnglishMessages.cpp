@@ -38,6 +38,8 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {27, "Warning! The settings could not be saved: "},
     {28, "Error! The EtherCAT configuration is too large for the device. Size of its image in bytes (at most 524288): "},
     {29, "Error! The device images could not be written: "},
+    {30, "The parameters document ParGen.xml could not be read whole and is opened read-only: "},
+    {31, "The parameters are opened read-only: they cannot be saved."},
     {35, "Error! A value of the project does not fit its field in the device images, nothing was written: "},
     {36, "The EtherCAT configuration has no slave: the EtherCAT master image will be empty. Build the device images anyway?"},
     {37, "Error! The project is in use by another configurator or command, so it cannot be changed here: "},

@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include "core/parameters/ParGenCheck.h"
+#include "core/parameters/ParGenReadCheck.h"
 #include "core/shell/AppState.h"
 #include "core/text/Flags.h"
 #include "gui/common/CollapsiblePanelGroup.h"
@@ -351,6 +352,10 @@ void TFParGen::FormShow() {
   showParameters(readParGen(state_.files.ParGen));
   Modified = false;  // loading set it
   Move_GroupBoxs();
+  // A document that cannot be read whole shows defaults, which must not replace it.
+  const std::string unreadable = parGenFileError(state_.files.ParGen);
+  ReadOnly = !unreadable.empty();
+  if (ReadOnly) services_.prompts.error(this, toQ(state_.msg(kMsgParGenReadOnly) + unreadable));
 }
 
 bool TFParGen::Controllo_Dati() {
@@ -361,6 +366,10 @@ bool TFParGen::Controllo_Dati() {
 }
 
 void TFParGen::Btn_OKClick() {
+  if (ReadOnly) {
+    services_.prompts.error(this, toQ(state_.msg(kMsgParGenNotSaved)));
+    return;
+  }
   if (!Controllo_Dati()) return;
   std::string error;
   if (!writeParGen(state_.files.ParGen, parametersFromControls(), &error)) {

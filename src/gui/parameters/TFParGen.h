@@ -50,6 +50,8 @@ class TFParGen : public DialogFrame {
 
   // Set by any edit or click, cleared at the end of loading.
   bool Modified = false;
+  // ParGen.xml could not be read whole when the window opened: OK never writes it.
+  bool ReadOnly = false;
 
   CollapsiblePanelGroup* CPG = nullptr;
   CollapsiblePanel* CP_Ethernet_Connection = nullptr;
