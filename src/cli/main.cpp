@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   quillon::cli::addAddSlaveCommand(app, run);
   quillon::cli::addResaveCommand(app, run);
   quillon::cli::addCheckCommand(app, run);
+  quillon::cli::addCatalogueCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
