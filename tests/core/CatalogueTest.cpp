@@ -8,6 +8,8 @@
 
 #include "TempFolder.h"
 #include "core/catalogue/Catalogue.h"
+#include "core/catalogue/CatalogueChoice.h"
+#include "core/catalogue/CatalogueFolders.h"
 #include "core/catalogue/SqliteDb.h"
 
 namespace quillon {
@@ -313,6 +315,67 @@ TEST(CatalogueMatchQueryTest, WordsBecomePrefixTermsAndHexCodesTheCodeForm) {
   EXPECT_EQ(catalogueMatchQuery("#x01D43052"), "\"x1d43052\"*");
   EXPECT_EQ(catalogueMatchQuery("0X1d4"), "\"x1d4\"*");
   EXPECT_EQ(catalogueMatchQuery("\"-*"), "");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(CatalogueFoldersTest, UserFoldersThenEveryProjectsEsiFiles) {
+  TempFolder projects;
+  std::filesystem::create_directories(projects / "B/ESI_Files");
+  std::filesystem::create_directories(projects / "A/ESI_Files");
+  std::filesystem::create_directories(projects / "C");  // no ESI_Files yet
+  const std::vector<std::filesystem::path> folders = catalogueFolders(
+      {"/vendor/esi", "", "/vendor/esi", (projects / "A/ESI_Files").string()}, projects.path());
+  EXPECT_EQ(folders, (std::vector<std::filesystem::path>{"/vendor/esi", projects / "A/ESI_Files",
+                                                         projects / "B/ESI_Files"}));
+  EXPECT_EQ(catalogueFolders({}, projects / "missing").size(), 0u);
+}
+
+TEST(CatalogueTreeTest, VendorGroupDeviceAndRevisionsNewestFirst) {
+  const auto entry = [](const char* vendor, const char* group, const char* type, const char* code,
+                        const char* revision) {
+    CatalogueEntry e;
+    e.device.vendorName = vendor;
+    e.device.groupName = group;
+    e.device.type = type;
+    e.device.productCode = code;
+    e.device.revision = revision;
+    return e;
+  };
+  const std::vector<CatalogueTreeVendor> tree = catalogueTree({
+      entry("V1", "G1", "T1", "#x10", "#x1"),
+      entry("V2", "G9", "T9", "#x90", "#x1"),
+      entry("V1", "G1", "T1", "0x10", "#x3"),
+      entry("V1", "G1", "T1", "#x11", "#x2"),
+      entry("V1", "G2", "T2", "#x20", "#x1"),
+  });
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_EQ(tree[0].name, "V1");
+  ASSERT_EQ(tree[0].groups.size(), 2u);
+  const std::vector<CatalogueTreeDevice>& devices = tree[0].groups[0].devices;
+  ASSERT_EQ(devices.size(), 2u);  // T1 with code 0x10 (two forms), T1 with code 0x11
+  ASSERT_EQ(devices[0].revisions.size(), 2u);
+  EXPECT_EQ(devices[0].revisions[0].device.revision, "#x3");
+  EXPECT_EQ(devices[0].revisions[1].device.revision, "#x1");
+}
+
+TEST(CatalogueChoiceTest, ChoosesThePositionOnlyWhileTheFileHoldsThatDevice) {
+  CatalogueDevice device;
+  device.position = 1;
+  device.productCode = "#x2";
+  device.revision = "#x5";
+  bool changed = true;
+  const DeviceChooser choose = catalogueDeviceChooser(device, changed);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(choose({{"A", "V", "#x1", "#x5"}, {"B", "V", "#x2", "#x5"}}), 1);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(choose({{"A", "V", "#x1", "#x5"}, {"B", "V", "#x2", "#x6"}}), -1);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(choose({{"A", "V", "#x1", "#x5"}}), -1);
 }
 
 }  // namespace
