@@ -19,6 +19,11 @@ namespace {
 // Marks the file as this program's catalogue ("QCAT").
 constexpr std::int64_t kApplicationId = 0x51434154;
 
+// Every connection: write-ahead log, so searches go on while a refresh writes; no waiting for
+// the disk. The index is derived from the ESI files: transactions keep it whole when a program
+// stops, and a file an operating-system crash left damaged is found corrupt and rebuilt.
+constexpr const char* kConnectionSetup = "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL";
+
 // A refresh commits after this many files read, so other users of the file wait briefly.
 constexpr int kFilesPerTransaction = 64;
 
@@ -170,7 +175,7 @@ bool Catalogue::open(const std::filesystem::path& file) {
   error_.clear();
   try {
     db_.open(file, kBusyTimeoutMs);
-    db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    db_.exec(kConnectionSetup);
     Statement version = db_.prepare(
         "SELECT (SELECT user_version FROM pragma_user_version), "
         "(SELECT application_id FROM pragma_application_id), "
@@ -213,7 +218,7 @@ bool Catalogue::rebuild() {
   }
   try {
     db_.open(file_, kBusyTimeoutMs);
-    db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    db_.exec(kConnectionSetup);
     createLayout();
     return true;
   } catch (const SqliteError& e) {
