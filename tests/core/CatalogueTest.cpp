@@ -11,6 +11,7 @@
 #include "core/catalogue/CatalogueChoice.h"
 #include "core/catalogue/CatalogueFolders.h"
 #include "core/catalogue/SqliteDb.h"
+#include "core/esi/EsiXmlDocument.h"
 
 namespace quillon {
 namespace {
@@ -126,6 +127,12 @@ TEST(CatalogueScanTest, BadFilesFailWithAReasonAndModuleFilesHaveNoDevices) {
     EXPECT_NE(scan.error.find(c.reason), std::string::npos) << scan.error;
   }
   EXPECT_EQ(scanEsiFile(folder / "missing.xml").kind, CatalogueFileScan::Kind::Failed);
+  // Above the ESI reader's limit: refused by its size, without reading it (a sparse file).
+  const std::filesystem::path huge = folder.write("huge.xml", "<EtherCATInfo>");
+  std::filesystem::resize_file(huge, EsiXmlDocument::kMaxFileSize + 1);
+  const CatalogueFileScan big = scanEsiFile(huge);
+  EXPECT_EQ(big.kind, CatalogueFileScan::Kind::Failed);
+  EXPECT_NE(big.error.find("too large"), std::string::npos) << big.error;
 }
 
 TEST(CatalogueNumberTest, ReadsTheProductCodeForms) {
@@ -376,6 +383,17 @@ TEST(CatalogueChoiceTest, ChoosesThePositionOnlyWhileTheFileHoldsThatDevice) {
   EXPECT_EQ(choose({{"A", "V", "#x1", "#x5"}, {"B", "V", "#x2", "#x6"}}), -1);
   EXPECT_TRUE(changed);
   EXPECT_EQ(choose({{"A", "V", "#x1", "#x5"}}), -1);
+
+  TempFolder folder;
+  const std::string file = folder.write("t.xml", kTerminals).string();
+  const CatalogueFileScan scan = scanEsiFile(file);
+  ASSERT_EQ(scan.devices.size(), 4u);
+  EXPECT_TRUE(catalogueDeviceIsCurrent(file, scan.devices[3]));
+  CatalogueDevice moved = scan.devices[3];
+  moved.position = 2;
+  EXPECT_FALSE(catalogueDeviceIsCurrent(file, moved));
+  moved.position = 4;
+  EXPECT_FALSE(catalogueDeviceIsCurrent(file, moved));
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ bool isEsiFileName(const std::filesystem::path& path) {
 bool isUnder(const std::string& path, const std::string& folder) {
   if (folder.empty() || path.size() <= folder.size()) return false;
   if (path.compare(0, folder.size(), folder) != 0) return false;
-  return folder.back() == '/' || path[folder.size()] == '/';
+  const char separator = std::filesystem::path::preferred_separator;
+  return folder.back() == separator || path[folder.size()] == separator;
 }
 
 std::string normalFolder(const std::filesystem::path& folder) {
@@ -124,7 +125,7 @@ std::string normalFolder(const std::filesystem::path& folder) {
   std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (error) absolute = folder;
   std::string text = absolute.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/')
+  while (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator)
     text.pop_back();
   return text;
 }

@@ -16,4 +16,13 @@ DeviceChooser catalogueDeviceChooser(const CatalogueDevice& device, bool& change
   };
 }
 
+bool catalogueDeviceIsCurrent(const std::string& file, const CatalogueDevice& device) {
+  const CatalogueFileScan scan = scanEsiFile(file);
+  if (device.position < 0 || static_cast<std::size_t>(device.position) >= scan.devices.size())
+    return false;
+  const CatalogueDevice& now = scan.devices[static_cast<std::size_t>(device.position)];
+  return now.type == device.type && now.productCode == device.productCode &&
+         now.revision == device.revision;
+}
+
 }  // namespace quillon

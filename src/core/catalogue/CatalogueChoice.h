@@ -11,4 +11,8 @@ namespace quillon {
 // indexed never adds another device than the one the user chose.
 DeviceChooser catalogueDeviceChooser(const CatalogueDevice& device, bool& changed);
 
+// True when the ESI file `file` still holds `device` at its position (the same order name,
+// product code and revision texts): the catalogue's entry is current. Reads the file.
+bool catalogueDeviceIsCurrent(const std::string& file, const CatalogueDevice& device);
+
 }  // namespace quillon

@@ -167,10 +167,9 @@ void TFCatalogue::indexed(const CatalogueRefreshReport& report) {
     L_Status->setText(toQ(state_.msg(5499)) + toQ(report.error));
     return;
   }
-  if (!catalogue_.isOpen()) {
-    const CatalogueSettings settings(state_.Exe_Dir);
-    if (catalogue_.open(settings.databaseFile())) openError_.clear();
-  }
+  // Opened again: a damaged file the refresh rebuilt is a new file.
+  const CatalogueSettings settings(state_.Exe_Dir);
+  if (catalogue_.open(settings.databaseFile())) openError_.clear();
   // Show what the refresh found, keeping the user's row.
   const std::optional<CatalogueEntry> before = chosen();
   Show_Devices();

@@ -387,9 +387,12 @@ void TFEtherCATMaster::Add_From_Catalogue() {
   AddSlaveResult result;
   {
     BusyCursor busy;
-    result =
-        quillon::Add_EtherCAT_Slave(DevList, chosen->file, state_.files.ESI_Files,
-                                    catalogueDeviceChooser(chosen->device, changed), &esiCache);
+    changed = !catalogueDeviceIsCurrent(chosen->file, chosen->device);
+    if (!changed) {
+      result =
+          quillon::Add_EtherCAT_Slave(DevList, chosen->file, state_.files.ESI_Files,
+                                      catalogueDeviceChooser(chosen->device, changed), &esiCache);
+    }
   }
   if (result.outcome == AddSlaveResult::Outcome::Refused || changed) {
     services_.prompts.error(this, toQ(state_.msg(changed ? 5495 : result.message)));
