@@ -2,6 +2,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -314,6 +315,37 @@ TEST(CatalogueDatabaseTest, TwoConnectionsShareOneFile) {
   EXPECT_EQ(writer.refresh({folder / "a"}).devices, 5);
   EXPECT_EQ(reader.search("NW3602").size(), 3u);
   EXPECT_EQ(reader.refresh({folder / "a"}).filesUnchanged, 2);
+}
+
+TEST(CatalogueDatabaseTest, TwoWritersAtOnceLeaveOneWholeIndex) {
+  TempFolder folder;
+  folder.write("a/d.xml", kDrives);
+  folder.write("a/t.xml", kTerminals);
+  const std::filesystem::path file = folder / "cat.sqlite";
+  std::vector<CatalogueRefreshReport> reports(2);
+  {
+    std::vector<std::thread> writers;
+    for (std::size_t w = 0; w < reports.size(); ++w) {
+      writers.emplace_back([&, w] {
+        Catalogue catalogue;
+        if (catalogue.open(file)) {
+          reports[w] = catalogue.refresh({folder / "a"});
+        } else {
+          reports[w].error = catalogue.error();
+        }
+      });
+    }
+    for (std::thread& t : writers)
+      t.join();
+  }
+  for (const CatalogueRefreshReport& r : reports) {
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.devices, 5);
+  }
+  Catalogue check;
+  ASSERT_TRUE(check.open(file));
+  EXPECT_EQ(check.deviceCount(), 5);
+  EXPECT_EQ(check.search("NW3602").size(), 3u);
 }
 
 TEST(CatalogueMatchQueryTest, WordsBecomePrefixTermsAndHexCodesTheCodeForm) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "core/text/TextUtil.h"
@@ -174,25 +175,35 @@ std::string catalogueMatchQuery(const std::string& text) {
 bool Catalogue::open(const std::filesystem::path& file) {
   file_ = file;
   error_.clear();
-  try {
-    db_.open(file, kBusyTimeoutMs);
-    db_.exec(kConnectionSetup);
-    Statement version = db_.prepare(
-        "SELECT (SELECT user_version FROM pragma_user_version), "
-        "(SELECT application_id FROM pragma_application_id), "
-        "(SELECT count(*) FROM sqlite_master)");
-    version.step();
-    const std::int64_t layout = version.integer(0);
-    const std::int64_t application = version.integer(1);
-    const std::int64_t objects = version.integer(2);
-    if (layout == kLayoutVersion && application == kApplicationId) return true;
-    if (objects == 0) {
-      createLayout();
-      return true;
-    }
-  } catch (const SqliteError& e) {
-    if (!e.corrupt()) {
+  // Another program may be creating the file or switching it to the write-ahead log just
+  // now; SQLite then reports it busy without waiting, so the setup is tried again a while.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    try {
+      db_.open(file, kBusyTimeoutMs);
+      db_.exec(kConnectionSetup);
+      Statement version = db_.prepare(
+          "SELECT (SELECT user_version FROM pragma_user_version), "
+          "(SELECT application_id FROM pragma_application_id), "
+          "(SELECT count(*) FROM sqlite_master)");
+      version.step();
+      const std::int64_t layout = version.integer(0);
+      const std::int64_t application = version.integer(1);
+      const std::int64_t objects = version.integer(2);
+      if (layout == kLayoutVersion && application == kApplicationId) return true;
+      if (objects == 0) {
+        createLayout();
+        return true;
+      }
+      break;
+    } catch (const SqliteError& e) {
+      if (e.corrupt()) break;
       db_.close();
+      if (e.busy() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
       error_ = e.what();
       return false;
     }
@@ -347,7 +358,6 @@ CatalogueRefreshReport Catalogue::refresh(const std::vector<std::filesystem::pat
       std::string path;
       std::uintmax_t size;
       std::int64_t mtime;
-      std::int64_t oldId;  // 0 when new
     };
     std::vector<ToRead> toRead;
     for (const std::string& path : found) {
@@ -361,7 +371,7 @@ CatalogueRefreshReport Catalogue::refresh(const std::vector<std::filesystem::pat
           it->second.mtime == mtime) {
         ++report.filesUnchanged;
       } else {
-        toRead.push_back({path, error ? 0 : size, mtime, it == known.end() ? 0 : it->second.id});
+        toRead.push_back({path, error ? 0 : size, mtime});
       }
     }
     // 3. Files no longer under the folders leave the index.
@@ -398,7 +408,11 @@ CatalogueRefreshReport Catalogue::refresh(const std::vector<std::filesystem::pat
       }
       Transaction transaction(db_);
       for (const auto& [file, scan] : batch) {
-        if (file->oldId != 0) removeFile(file->oldId);
+        // By path, inside the transaction: another program sharing the file may have stored
+        // this file since the list of known files was read.
+        Statement existing = db_.prepare("SELECT id FROM files WHERE path = ?");
+        existing.bind(1, file->path);
+        if (existing.step()) removeFile(existing.integer(0));
         storeFile(file->path, file->size, file->mtime, scan);
         ++report.filesRead;
         if (scan.kind == CatalogueFileScan::Kind::Failed)

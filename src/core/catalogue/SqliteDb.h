@@ -21,6 +21,8 @@ class SqliteError : public std::exception {
   int code() const { return code_; }
   // True when the file is damaged or is not a database at all.
   bool corrupt() const;
+  // True when another connection held a lock SQLite would not wait for.
+  bool busy() const;
 
  private:
   int code_;
