@@ -118,7 +118,7 @@ TEST(CatalogueScanTest, BadFilesFailWithAReasonAndModuleFilesHaveNoDevices) {
   };
   const Case cases[] = {
       {"this is not XML", "not well-formed XML"},
-      {"<EtherCATInfo><Descriptions>", "not well-formed XML"},
+      {"<EtherCATInfo>\n  <Descriptions>\n  </Devices>", "mismatch at line 3, column 5"},
       {"<?xml version=\"1.0\"?><Other/>", "not an ESI file"},
       {"", "not well-formed XML"},
   };

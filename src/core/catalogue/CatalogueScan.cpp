@@ -1,5 +1,6 @@
 #include "core/catalogue/CatalogueScan.h"
 
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -21,8 +22,21 @@ std::string parseFailure(const std::filesystem::path& file) {
   const pugi::xml_parse_result result = doc.load_file(file.c_str());
   if (result) return "not read as an ESI document (encoding)";
   std::string reason = std::string("not well-formed XML: ") + result.description();
-  if (result.offset >= 0) reason += " at byte " + std::to_string(result.offset);
-  return reason;
+  if (result.offset < 0) return reason;
+  // Where: line and column of the byte the parser stopped at.
+  std::ifstream in(file, std::ios::binary);
+  std::size_t line = 1;
+  std::size_t column = 1;
+  char c = 0;
+  for (std::ptrdiff_t i = 0; i < result.offset && in.get(c); ++i) {
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return reason + " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 int count(pugi::xml_node element, const char* name) {
