@@ -1,6 +1,8 @@
 // The device catalogue: "Add from Catalogue…" in the EtherCAT master editor finds a device
 // among the catalogue folders' ESI files and adds it as "Add" would; the Options keep the
 // catalogue folders in the desktop settings.
+#include <fstream>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,6 +105,37 @@ class CatalogueDialogTest : public QObject {
       QCOMPARE(editor.DevList[0].DeviceIndex, 1);
       editor.Btn_Cancel->click();
     });
+  }
+
+  void aFileChangedSinceIndexingIsRefused() {
+    Harness h;
+    startWithProject(h);
+    QTemporaryDir vendor;
+    const fs::path folder(vendor.path().toStdString());
+    const fs::path file = folder / "three.xml";
+    fs::copy_file(fixtureEsi("three_devices.xml"), file);
+    CatalogueSettings(h.state.Exe_Dir).setFolders({folder.string()});
+    runEditor(h, [&](TFEtherCATMaster& editor) {
+      h.modal.expect([&](QDialog& d) {
+        auto& dialog = static_cast<TFCatalogue&>(d);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.indexing(), 30000);
+        QTest::keyClicks(dialog.E_Search, "Second device");
+        QVERIFY(dialog.chosen());
+        // The file changes under the open dialog: its second device is now another one.
+        std::ofstream(file, std::ios::trunc)
+            << "<EtherCATInfo><Descriptions><Devices>"
+               "<Device><Type ProductCode=\"#x1\" RevisionNo=\"1\">A</Type></Device>"
+               "<Device><Type ProductCode=\"#x2\" RevisionNo=\"1\">Z</Type></Device>"
+               "</Devices></Descriptions></EtherCATInfo>";
+        dialog.Btn_OK->click();
+      });
+      editor.Btn_Add_From_Catalogue->click();
+      QVERIFY(editor.DevList.empty());
+      QVERIFY(!fs::exists(h.state.files.ESI_Files / "three.xml"));
+      editor.Btn_Cancel->click();
+    });
+    QCOMPARE(h.prompts.log().filter("error").size(), 1);
+    QVERIFY(h.prompts.log().filter("error").first().contains("has changed since the catalogue"));
   }
 
   void optionsKeepTheCatalogueFolders() {
