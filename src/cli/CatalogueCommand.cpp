@@ -82,7 +82,7 @@ int runSearch(const CatalogueOptions& o) {
                       {"product_code", e.device.productCode},
                       {"revision", e.device.revision}});
     }
-    std::cout << list.dump(2) << "\n";
+    std::cout << list.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     return kExitOk;
   }
   for (const CatalogueEntry& e : found) {

@@ -412,7 +412,9 @@ CatalogueRefreshReport Catalogue::refresh(const std::vector<std::filesystem::pat
         // this file since the list of known files was read.
         Statement existing = db_.prepare("SELECT id FROM files WHERE path = ?");
         existing.bind(1, file->path);
-        if (existing.step()) removeFile(existing.integer(0));
+        const std::int64_t stored = existing.step() ? existing.integer(0) : 0;
+        existing.reset();
+        if (stored != 0) removeFile(stored);
         storeFile(file->path, file->size, file->mtime, scan);
         ++report.filesRead;
         if (scan.kind == CatalogueFileScan::Kind::Failed)
