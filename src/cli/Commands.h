@@ -25,5 +25,6 @@ void addEsiCommand(CLI::App& app, CommandAction& run);
 void addAddSlaveCommand(CLI::App& app, CommandAction& run);
 void addResaveCommand(CLI::App& app, CommandAction& run);
 void addCheckCommand(CLI::App& app, CommandAction& run);
+void addCatalogueCommand(CLI::App& app, CommandAction& run);
 
 }  // namespace quillon::cli

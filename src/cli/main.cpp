@@ -21,6 +21,7 @@ int runCommandLine(int argc, char** argv) {
   quillon::cli::addAddSlaveCommand(app, run);
   quillon::cli::addResaveCommand(app, run);
   quillon::cli::addCheckCommand(app, run);
+  quillon::cli::addCatalogueCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -348,6 +348,28 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5460, "The EtherCAT configuration has changes that are not saved. Save them now?"},
     {5461, "A different ESI file of this name is already in the project, used by %d slave(s) of the line. Yes: replace it (those slaves will be decoded from the new file); No: use the existing file; Cancel: add nothing. File: "},
 
+    // Device catalogue
+    {5480, "Add from Catalogue…"},
+    {5481, "Add an EtherCAT Slave Device found in the catalogue of ESI files"},
+    {5482, "EtherCAT Master - Device Catalogue"},
+    {5483, "Find an EtherCAT Slave Device by order name, name, product code or vendor"},
+    {5484, "Search:"},
+    {5485, "File"},
+    {5486, "Revision"},
+    {5487, "Product Code"},
+    {5488, "TxPdo / RxPdo"},
+    {5489, "CoE Objects"},
+    {5490, "Modular"},
+    {5491, "Refresh"},
+    {5492, "Stop"},
+    {5493, "Indexing ESI files: %d of %d"},
+    {5494, "%d devices in the catalogue"},
+    {5495, "Error!! The ESI file has changed since the catalogue read it. Refresh the catalogue and choose the device again."},
+    {5496, "Catalogue Folders"},
+    {5497, "Add Folder…"},
+    {5498, "Remove Folder"},
+    {5499, "Error!! The catalogue cannot be used: "},
+
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},
     {5501, "EtherCAT Master - Select Device"},

@@ -13,12 +13,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/catalogue/CatalogueChoice.h"
 #include "core/ethercat/ConfigurationCheck.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/ethercat/EtherCatEditorOps.h"
 #include "core/ethercat/PdoMapping.h"
 #include "core/ethercat/SlotEditor.h"
 #include "core/shell/AppState.h"
+#include "gui/catalogue/TFCatalogue.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
@@ -110,6 +112,7 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
                                     QAbstractItemView::AnyKeyPressed |
                                     QAbstractItemView::SelectedClicked);
   Btn_Add_EtherCAT_Slave = button(devices, "Btn_Add_EtherCAT_Slave");
+  Btn_Add_From_Catalogue = button(devices, "Btn_Add_From_Catalogue");
   Btn_Delete_EtherCAT_Slave = button(devices, "Btn_Delete_EtherCAT_Slave");
   Btn_Slots_Conf_EtherCAT_Slave = button(devices, "Btn_Slots_Conf_EtherCAT_Slave");
   Btn_PDO_Mapping_EtherCAT_Slave = button(devices, "Btn_PDO_Mapping_EtherCAT_Slave");
@@ -130,6 +133,7 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   buttons->addWidget(Btn_Move_Down);
   buttons->addStretch(1);
   deviceRow->addLayout(buttons);
+  buttons->insertWidget(buttons->indexOf(Btn_Add_EtherCAT_Slave) + 1, Btn_Add_From_Catalogue);
   deviceLayout->addLayout(deviceRow, 1);
 
   // Process data and CoE objects of the selected slave.
@@ -198,6 +202,8 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   connect(EtherCAT_Devices, &QTableView::doubleClicked, this, [this] { Slots_Config(); });
   connect(Btn_Add_EtherCAT_Slave, &QPushButton::clicked, this,
           &TFEtherCATMaster::Add_EtherCAT_Slave);
+  connect(Btn_Add_From_Catalogue, &QPushButton::clicked, this,
+          &TFEtherCATMaster::Add_From_Catalogue);
   connect(Btn_Delete_EtherCAT_Slave, &QPushButton::clicked, this,
           &TFEtherCATMaster::Remove_EtherCAT_Slave);
   connect(Btn_Slots_Conf_EtherCAT_Slave, &QPushButton::clicked, this,
@@ -260,6 +266,8 @@ void TFEtherCATMaster::Set_Lang() {
   PC_EtherCATMaster_Process_Data->setTabText(1, toQ(s.msg(5308)));
   Btn_Add_EtherCAT_Slave->setText(toQ(s.msg(5309)));
   Btn_Add_EtherCAT_Slave->setToolTip(toQ(s.msg(5310)));
+  Btn_Add_From_Catalogue->setText(toQ(s.msg(5480)));
+  Btn_Add_From_Catalogue->setToolTip(toQ(s.msg(5481)));
   Btn_Delete_EtherCAT_Slave->setText(toQ(s.msg(5311)));
   Btn_Delete_EtherCAT_Slave->setToolTip(toQ(s.msg(5312)));
   Btn_Slots_Conf_EtherCAT_Slave->setText(toQ(s.msg(5313)));
@@ -405,6 +413,38 @@ SameNameChoice TFEtherCATMaster::askSameName(const std::string& fileName, int us
     default:
       return SameNameChoice::Cancel;
   }
+}
+
+void TFEtherCATMaster::Add_From_Catalogue() {
+  commitOpenEditors();
+  if (!catalogue) catalogue = new TFCatalogue(state_, services_, this);
+  if (catalogue->showModal() != QDialog::Accepted) return;
+  const std::optional<CatalogueEntry> chosen = catalogue->chosen();
+  if (!chosen) return;
+  bool changed = false;
+  AddSlaveResult result;
+  {
+    BusyCursor busy;
+    changed = !catalogueDeviceIsCurrent(chosen->file, chosen->device);
+    if (!changed) {
+      const SameNameQuestion sameName = [this, &busy](const std::string& name, int users) {
+        return busy.pause([&] { return askSameName(name, users); });
+      };
+      result = quillon::Add_EtherCAT_Slave(DevList, chosen->file, state_.files.ESI_Files,
+                                           catalogueDeviceChooser(chosen->device, changed),
+                                           sameName, &esiCache);
+    }
+  }
+  if (result.outcome == AddSlaveResult::Outcome::Refused || changed) {
+    services_.prompts.error(this, toQ(state_.msg(changed ? 5495 : result.message)));
+    return;
+  }
+  if (!result.added()) return;
+  Show_Devices();
+  selectSlave(result.index);
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
 }
 
 void TFEtherCATMaster::Remove_EtherCAT_Slave() {

@@ -23,6 +23,7 @@ class ProcessDataModel;
 class TFEtherCATMaster_PDO_Mapping;
 class TFEtherCATMaster_SelectDev;
 class TFEtherCATMaster_Slots;
+class TFCatalogue;
 
 // Step 3, "EtherCAT Set Access": the line of EtherCAT slaves the gateway drives as EtherCAT
 // master. The user adds slaves from their ESI files, orders, enables and removes them, gives
@@ -55,6 +56,8 @@ class TFEtherCATMaster : public DialogFrame {
   void Show_Button();
 
   void Add_EtherCAT_Slave();
+  // "Add from Catalogue…": the device chosen in the catalogue, added as "Add" adds it.
+  void Add_From_Catalogue();
   void Remove_EtherCAT_Slave();
   void EtherCAT_Slave_Move_Up();
   void EtherCAT_Slave_Move_Down();
@@ -86,6 +89,8 @@ class TFEtherCATMaster : public DialogFrame {
   QLabel* LEtherCATMaster_Device_List_Title = nullptr;
   EditGrid* EtherCAT_Devices = nullptr;
   QPushButton* Btn_Add_EtherCAT_Slave = nullptr;
+  QPushButton* Btn_Add_From_Catalogue = nullptr;
+  TFCatalogue* catalogue = nullptr;  // created when first used
   QPushButton* Btn_Delete_EtherCAT_Slave = nullptr;
   QPushButton* Btn_Slots_Conf_EtherCAT_Slave = nullptr;
   QPushButton* Btn_Move_Up = nullptr;

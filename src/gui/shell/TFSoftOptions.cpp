@@ -11,6 +11,7 @@
 #include "core/shell/LanguageFile.h"
 #include "core/shell/LanguagePages.h"
 #include "core/shell/VersionCheck.h"
+#include "gui/catalogue/CatalogueFoldersPage.h"
 #include "gui/common/ClickableLabel.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
@@ -99,6 +100,8 @@ TFSoftOptions::TFSoftOptions(AppState& state, Services& services, QWidget* paren
   CB_DoubleClick_Auto_Size->setObjectName(QStringLiteral("CB_DoubleClick_Auto_Size"));
   CB_DoubleClick_Auto_Size->move(12, 44);
   PC_Options->addTab(TS_Soft_Settings, QString());
+  TS_Catalogue = new CatalogueFoldersPage(state_);
+  PC_Options->addTab(TS_Catalogue, QString());
 
   for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) {
     connect(box, &QCheckBox::toggled, this, [this] { Update_CheckBox(); });
@@ -128,6 +131,8 @@ void TFSoftOptions::Set_Lang() {
   Btn_Cancel->setText(toQ(s.msg(313)));
   CB_Soft_Set_Jump_Table->setText(toQ(s.msg(320)));
   CB_DoubleClick_Auto_Size->setText(toQ(s.msg(321)));
+  PC_Options->setTabText(PC_Options->indexOf(TS_Catalogue), toQ(s.msg(5496)));
+  TS_Catalogue->Set_Lang();
   for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) {
     box->adjustSize();
   }
@@ -142,6 +147,7 @@ void TFSoftOptions::FormShow() {
   CB_Update->setChecked(state_.enable_update);
   CB_Soft_Set_Jump_Table->setChecked(state_.enable_jump_field_tables);
   CB_DoubleClick_Auto_Size->setChecked(state_.Double_Click_Auto_Size);
+  TS_Catalogue->load();
   Update_CheckBox();
 }
 
@@ -223,6 +229,7 @@ void TFSoftOptions::Btn_OKClick() {
   state_.enable_update = CB_Update->isChecked();
   state_.enable_jump_field_tables = CB_Soft_Set_Jump_Table->isChecked();
   state_.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+  TS_Catalogue->save();
   accept();
 }
 

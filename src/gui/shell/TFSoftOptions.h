@@ -12,6 +12,7 @@ class QTabWidget;
 
 namespace quillon::gui {
 
+class CatalogueFoldersPage;
 class ClickableLabel;
 
 // The Software Options: the language (six language files to a page, each with its flag),
@@ -63,6 +64,7 @@ class TFSoftOptions : public DialogFrame {
   QLabel* LL_Check_Update = nullptr;
   QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
   QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
+  CatalogueFoldersPage* TS_Catalogue = nullptr;
 
  private:
   void Btn_NextClick(QObject* sender);
