@@ -28,6 +28,12 @@ inline constexpr int kMsgCoeTimeReadRange = 5416;         // slave row, object r
 inline constexpr int kMsgCoePositionWriteRange = 5417;    // slave row, object row, 1999
 inline constexpr int kMsgCoeBitWriteRange = 5418;         // slave row, object row
 inline constexpr int kMsgCoeTimeWriteRange = 5419;        // slave row, object row
+// A datum whose last bit lies beyond byte 1999 bit 7 (ExchangeArray.h): slave row, grid row,
+// 1999.
+inline constexpr int kMsgInputPastEnd = 5430;
+inline constexpr int kMsgOutputPastEnd = 5431;
+inline constexpr int kMsgCoeReadPastEnd = 5432;
+inline constexpr int kMsgCoeWritePastEnd = 5433;
 
 // The last byte of the gateway's exchange array.
 inline constexpr int kExchangeArrayLastByte = 1999;
@@ -50,7 +56,9 @@ struct ConfigurationCheckFailure {
 // CoE object (row = position + 1, disabled ones counted) by its access: read side for "RO" and
 // "RW" (position 0 to 1999, start bit 0 to 7, time 0 to 1000000000 ms), write side for "WO"
 // and "RW" (position, start bit 0 to 8, time). A text that is not an integer counts as -1.
-// Nothing when the configuration may be saved.
+// When all of that passes, the first datum of the exchange-array model (slaves in order; per
+// slave inputs, outputs, CoE objects) that runs past the end of the array fails with 5430 to
+// 5433. Nothing when the configuration may be saved.
 std::optional<ConfigurationCheckFailure> Check_Configuration(const std::vector<TESI_File>& DevList);
 
 // The slot editor's check: a slot holding fewer modules than its MinInstances.
