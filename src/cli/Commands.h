@@ -25,5 +25,8 @@ void addEsiCommand(CLI::App& app, CommandAction& run);
 void addAddSlaveCommand(CLI::App& app, CommandAction& run);
 void addResaveCommand(CLI::App& app, CommandAction& run);
 void addCheckCommand(CLI::App& app, CommandAction& run);
+void addPlaceCommand(CLI::App& app, CommandAction& run);
+void addMapCommand(CLI::App& app, CommandAction& run);
+void addIoListCommand(CLI::App& app, CommandAction& run);
 
 }  // namespace quillon::cli

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
   quillon::cli::addAddSlaveCommand(app, run);
   quillon::cli::addResaveCommand(app, run);
   quillon::cli::addCheckCommand(app, run);
+  quillon::cli::addPlaceCommand(app, run);
+  quillon::cli::addMapCommand(app, run);
+  quillon::cli::addIoListCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

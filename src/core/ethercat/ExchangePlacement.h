@@ -18,6 +18,9 @@
 // nothing is changed.
 namespace quillon {
 
+// "The data do not fit in the internal array: %d bytes are missing. Nothing was placed."
+inline constexpr int kMsgPlacementDoesNotFit = 5446;
+
 struct PlacementOptions {
   int slave = -1;                  // -1: every enabled slave; else the one at this position
   bool keepFilled = true;          // data with a position and start bit keep them
