@@ -353,7 +353,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5446, "The data do not fit in the internal array: %d bytes are missing. Nothing was placed."},
     {5447, "Give every data without a position a place in the internal array"},
     {5448, "Show which EtherCAT Slave writes or reads every bit of the internal array"},
-    {5449, "Save the list of the data in the internal array for the PLC (CSV)"},
+    {5449, "Error! The I/O List could not be saved: "},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},
