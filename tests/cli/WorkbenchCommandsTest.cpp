@@ -200,7 +200,7 @@ TEST(WorkbenchCommands, FindingsWarningsAndBadInput) {
   const std::string before = test::readFile(document);
   const test::CliResult full = runCli("place --all --inputs-from 1999 " + dir);
   EXPECT_EQ(full.exitCode, 1);
-  EXPECT_NE(full.out.find("bytes are missing. Nothing was placed."), std::string::npos);
+  EXPECT_NE(full.out.find("missing bytes: "), std::string::npos) << full.out;
   EXPECT_EQ(test::readFile(document), before);
 }
 

@@ -18,7 +18,7 @@
 // nothing is changed.
 namespace quillon {
 
-// "The data do not fit in the internal array: %d bytes are missing. Nothing was placed."
+// "The data do not fit in the internal array, missing bytes: %d. Nothing was placed."
 inline constexpr int kMsgPlacementDoesNotFit = 5446;
 
 struct PlacementOptions {

@@ -350,7 +350,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5443, "Place\u2026"},
     {5444, "Exchange Array"},
     {5445, "Export I/O List\u2026"},
-    {5446, "The data do not fit in the internal array: %d bytes are missing. Nothing was placed."},
+    {5446, "The data do not fit in the internal array, missing bytes: %d. Nothing was placed."},
     {5447, "Give every data without a position a place in the internal array"},
     {5448, "Show which EtherCAT Slave writes or reads every bit of the internal array"},
     {5449, "Error! The I/O List could not be saved: "},

@@ -194,7 +194,6 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   workbench->setObjectName(QStringLiteral("P_Workbench"));
   Btn_Place = button(workbench, "Btn_Place");
   Btn_Exchange_Array = button(workbench, "Btn_Exchange_Array");
-  Btn_Exchange_Array->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   Btn_Export_IO_List = button(workbench, "Btn_Export_IO_List");
   auto* workbenchLayout = new QHBoxLayout(workbench);
   workbenchLayout->setContentsMargins(0, 0, 0, 2);
@@ -323,6 +322,8 @@ void TFEtherCATMaster::Set_Lang() {
   Btn_Place->setText(toQ(s.msg(kMsgPlace)));
   Btn_Place->setToolTip(toQ(s.msg(kMsgPlaceHint)));
   Btn_Exchange_Array->setText(toQ(s.msg(kMsgExchangeArray)));
+  // A caption clears the button's shortcut: set it again after the caption.
+  Btn_Exchange_Array->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   Btn_Exchange_Array->setToolTip(toQ(s.msg(kMsgExchangeArrayHint)) + QStringLiteral(" (") +
                                  Btn_Exchange_Array->shortcut().toString(QKeySequence::NativeText) +
                                  QStringLiteral(")"));
