@@ -351,7 +351,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5444, "Exchange Array"},
     {5445, "Export I/O List\u2026"},
     {5446, "The data do not fit in the internal array, missing bytes: %d. Nothing was placed."},
-    {5447, "Give every data without a position a place in the internal array"},
+    {5447, "Give the data of the EtherCAT Slaves their places in the internal array"},
     {5448, "Show which EtherCAT Slave writes or reads every bit of the internal array"},
     {5449, "Error! The I/O List could not be saved: "},
 

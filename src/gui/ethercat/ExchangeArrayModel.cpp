@@ -71,7 +71,8 @@ int ExchangeArrayModel::columnCount(const QModelIndex& parent) const {
 }
 
 QColor ExchangeArrayModel::slaveColour(int slave) {
-  return QColor::fromHsv((slave * 67) % 360, 70, 245);
+  // Hues away from red, which marks bits written twice and data past the end.
+  return QColor::fromHsv(40 + (slave * 67) % 280, 70, 245);
 }
 
 QString ExchangeArrayModel::shortName(const ExchangeDatum& datum) const {

@@ -65,7 +65,10 @@ TFEtherCATMaster_Place::TFEtherCATMaster_Place(AppState& state, Services& servic
 }
 
 void TFEtherCATMaster_Place::Set_Lang() {
-  setWindowTitle(toQ(state_.msg(kMsgPlace)));
+  // The button's caption without its trailing ellipsis.
+  QString title = toQ(state_.msg(kMsgPlace));
+  if (title.endsWith(QChar(0x2026))) title.chop(1);
+  setWindowTitle(title);
   L_SW_Desc->setText(toQ(state_.msg(kMsgPlaceHint)));
   Btn_OK->setText(toQ(state_.msg(5315)));
   Btn_Cancel->setText(toQ(state_.msg(5317)));
