@@ -1,7 +1,8 @@
 // The exchange-array workbench over a line of 200 slaves taken from the largest Beckhoff ESI
 // files of the test data (devices taken in turn, default process data, two CoE objects of each
-// slave exchanged; devices whose data would take more than their share of the 2000 bytes are
-// passed over, so that the whole line fits):
+// slave exchanged). The fitting line passes over devices whose data would take more than their
+// share of the 2000 bytes, so that the whole line fits; the full line takes every device and
+// does not fit (its placement is worked out in full, then refused):
 //  - building the exchange-array model with its findings (conflicts, data past the end,
 //    duplicate node addresses) and the summary of the map, on the placed line;
 //  - placing every datum of the line again (automatic placement, nothing kept);
@@ -34,9 +35,11 @@ using quillon::TESI_File;
 
 constexpr int kSlaves = 200;
 
-// The line, placed once.
-std::vector<TESI_File>& line200() {
-  static std::vector<TESI_File> line = [] {
+// A line of 200 slaves, placed once. `fitting`: only devices whose data take no more than
+// their share of the array; else every device in turn (the line then does not fit: its
+// placement is worked out in full and refused).
+std::vector<TESI_File> makeLine(bool fitting) {
+  {
     std::vector<std::filesystem::path> files;
     for (const std::filesystem::path& file : quillon::bench::largestEsiFiles(30)) {
       if (file.filename().string().rfind("Beckhoff", 0) == 0) files.push_back(file);
@@ -66,13 +69,14 @@ std::vector<TESI_File>& line200() {
       const std::vector<TESI_File> one{*slave};
       for (const quillon::ExchangeDatum& datum : quillon::exchangeData(one))
         bits += (datum.bitLength + 7) / 8 * 8;
-      if (bits > 9 * 8) {
+      if (fitting && bits > 9 * 8) {
         ++passedOver;
         continue;
       }
       made.push_back(std::move(*slave));
     }
-    std::printf("devices passed over (too much data for a share of the array): %d\n", passedOver);
+    std::printf("%s line: devices passed over (too much data for a share of the array): %d\n",
+                fitting ? "fitting" : "full", passedOver);
     const quillon::PlacementResult placed = quillon::placeExchangeData(made);
     const quillon::ExchangeModel model = quillon::buildExchangeModel(made);
     std::printf(
@@ -81,12 +85,21 @@ std::vector<TESI_File>& line200() {
         made.size(), files.size(), model.data.size(), placed.fits ? "fits" : "does not fit",
         placed.placed, placed.missingBytes, placed.inputBytes, placed.outputBytes);
     return made;
-  }();
+  }
+}
+
+std::vector<TESI_File>& line200() {
+  static std::vector<TESI_File> line = makeLine(true);
+  return line;
+}
+
+std::vector<TESI_File>& fullLine200() {
+  static std::vector<TESI_File> line = makeLine(false);
   return line;
 }
 
 void ModelAndFindings(benchmark::State& state) {
-  const std::vector<TESI_File>& line = line200();
+  const std::vector<TESI_File>& line = state.range(0) ? fullLine200() : line200();
   for (auto _ : state) {
     const quillon::ExchangeModel model = quillon::buildExchangeModel(line);
     benchmark::DoNotOptimize(model.summary());
@@ -97,7 +110,7 @@ void ModelAndFindings(benchmark::State& state) {
 }
 
 void AutoPlace(benchmark::State& state) {
-  std::vector<TESI_File>& line = line200();
+  std::vector<TESI_File>& line = state.range(0) ? fullLine200() : line200();
   quillon::PlacementOptions everything;
   everything.keepFilled = false;
   for (auto _ : state) {
@@ -123,8 +136,9 @@ void MapOpen(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ModelAndFindings)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(AutoPlace)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Argument 0: the fitting line; 1: the full line.
+BENCHMARK(ModelAndFindings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(AutoPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(MapOpen)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
@@ -134,6 +148,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   line200();
+  fullLine200();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

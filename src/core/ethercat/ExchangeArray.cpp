@@ -57,8 +57,7 @@ void addProcessData(std::vector<ExchangeDatum>& data, int slave, ExchangeGrid gr
 }
 
 void addCoe(std::vector<ExchangeDatum>& data, int slave, const TCOE_ObjectList& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!list.Enabled(i)) continue;
+  for (const std::size_t i : list.EnabledItems()) {
     const TCOE_Object object = list[i];
     const bool reads = coeAccessReads(object.Access);
     const bool writes = coeAccessWrites(object.Access);
