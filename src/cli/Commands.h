@@ -26,5 +26,8 @@ void addAddSlaveCommand(CLI::App& app, CommandAction& run);
 void addResaveCommand(CLI::App& app, CommandAction& run);
 void addCheckCommand(CLI::App& app, CommandAction& run);
 void addCatalogueCommand(CLI::App& app, CommandAction& run);
+void addPlaceCommand(CLI::App& app, CommandAction& run);
+void addMapCommand(CLI::App& app, CommandAction& run);
+void addIoListCommand(CLI::App& app, CommandAction& run);
 
 }  // namespace quillon::cli

@@ -15,6 +15,8 @@
 #include "core/ethercat/ConfigurationCheck.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/ethercat/EtherCatEditorOps.h"
+#include "core/ethercat/ExchangeArray.h"
+#include "core/ethercat/ExchangeFindings.h"
 #include "core/shell/MessageList.h"
 #include "core/shell/ProjectFiles.h"
 
@@ -184,6 +186,9 @@ void addCheckCommand(CLI::App& app, CommandAction& run) {
         return kExitCheckFailed;
       }
       std::cout << "OK\n";
+      // Conflicts and duplicate node addresses do not refuse the configuration: warnings.
+      for (const std::string& line : warningLines(buildExchangeModel(DevList), MessageList()))
+        std::cout << "warning: " << line << "\n";
       return kExitOk;
     };
   });

@@ -22,6 +22,9 @@ int runCommandLine(int argc, char** argv) {
   quillon::cli::addResaveCommand(app, run);
   quillon::cli::addCheckCommand(app, run);
   quillon::cli::addCatalogueCommand(app, run);
+  quillon::cli::addPlaceCommand(app, run);
+  quillon::cli::addMapCommand(app, run);
+  quillon::cli::addIoListCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -8,6 +8,7 @@
 #include "../core/TempFolder.h"
 #include "CliRunner.h"
 #include "core/ethercat/ConfigurationDocument.h"
+#include "core/ethercat/ExchangePlacement.h"
 
 namespace quillon {
 namespace {
@@ -19,22 +20,12 @@ using test::runCli;
 const fs::path kCorpus = fs::path(QUILLON_TESTDATA_DIR) / "esi";
 const fs::path kDemo = fs::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
 
-// Gives every process data entry of every slave a place in the exchange array, and every
-// slave a node address, so that the configuration check passes.
+// Gives every process data entry of every slave a place of its own in the exchange array, and
+// every slave a node address, so that the configuration check passes without warnings.
 void placeEverything(std::vector<TESI_File>& list) {
-  int position = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  for (std::size_t i = 0; i < list.size(); ++i)
     list[i].NodeAddress = std::to_string(1001 + i);
-    for (auto* objects : {&list[i].PD_In_List, &list[i].PD_In_Slot_List, &list[i].PD_Out_List,
-                          &list[i].PD_Out_Slot_List}) {
-      for (TPD_Def& object : *objects) {
-        for (TPD_Entry_Def& entry : object.Entry_List) {
-          entry.Position = std::to_string(position++ % 2000);
-          entry.StartBit = "0";
-        }
-      }
-    }
-  }
+  ASSERT_TRUE(placeExchangeData(list).fits);
 }
 
 nlohmann::json dumpJson(const fs::path& project) {

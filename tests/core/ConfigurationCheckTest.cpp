@@ -29,6 +29,7 @@ TPD_Def object(int entries, bool slot = false) {
     TPD_Entry_Def entry;
     entry.Position = "0";
     entry.StartBit = "0";
+    entry.Bit_Len = "1";
     def.Entry_List.push_back(entry);
   }
   return def;
@@ -38,6 +39,7 @@ TCOE_Object coeObject(const std::string& access, bool enabled) {
   TCOE_Object o;
   o.Access = access;
   o.Enable = enabled;
+  o.BitLength = "1";
   o.PositionRead = o.BitAddressRead = o.TimeRead = "0";
   o.PositionWrite = o.BitAddressWrite = o.TimeWrite = "0";
   return o;

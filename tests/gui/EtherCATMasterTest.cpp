@@ -178,6 +178,8 @@ class EtherCATMasterTest : public QObject {
                           CoeObjectModel::kTimeRead, CoeObjectModel::kPositionWrite,
                           CoeObjectModel::kBitAddressWrite, CoeObjectModel::kTimeWrite})
         setCell(*editor.ACG_EtherCATM_COE_Object, 2, c, "7");
+      // Read at a byte of its own: no input of the line writes there.
+      setCell(*editor.ACG_EtherCATM_COE_Object, 2, CoeObjectModel::kPositionRead, "1900");
       // The node address is still being typed when OK is pressed.
       typeInCell(*editor.EtherCAT_Devices, 0, DeviceGridModel::kNodeAddress, "1001");
       editor.Btn_OK->click();
@@ -256,7 +258,8 @@ class EtherCATMasterTest : public QObject {
       editor.selectSlave(0);
       setCell(*editor.ACG_EtherCATM_PD_Input, 2, ProcessDataModel::kPosition, "2000");
       editor.Btn_OK->click();
-      setCell(*editor.ACG_EtherCATM_PD_Input, 2, ProcessDataModel::kPosition, "1999");
+      // A word at 1998 still ends inside the array.
+      setCell(*editor.ACG_EtherCATM_PD_Input, 2, ProcessDataModel::kPosition, "1998");
       // Slave 2: the first entry of its slot objects is input row 2.
       editor.selectSlave(1);
       setCell(*editor.ACG_EtherCATM_PD_Input, 1, ProcessDataModel::kPosition, "-1");

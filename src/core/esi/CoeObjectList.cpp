@@ -79,6 +79,14 @@ bool TCOE_ObjectList::Enabled(std::size_t i) const {
   return it != user_.end() && it->second.Enable;
 }
 
+std::vector<std::size_t> TCOE_ObjectList::EnabledItems() const {
+  std::vector<std::size_t> items;
+  for (const auto& [i, user] : user_) {
+    if (user.Enable && i < size()) items.push_back(i);
+  }
+  return items;
+}
+
 TCOE_ObjectList::Shared& TCOE_ObjectList::own() {
   if (!shared_) {
     shared_ = std::make_shared<Shared>();

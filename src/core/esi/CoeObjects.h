@@ -56,6 +56,9 @@ class TCOE_ObjectList {
   void Set(std::size_t i, const TCOE_Object& object);
   // True when item `i` is exchanged (its Enable), without building the whole item.
   bool Enabled(std::size_t i) const;
+  // The positions of the items that are exchanged, in order: as cheap as the number of items
+  // whose user fields were changed, whatever the size of the list.
+  std::vector<std::size_t> EnabledItems() const;
 
   // Appends one item (ESI texts and user fields); the texts are copied.
   void push_back(const TCOE_Object& object);

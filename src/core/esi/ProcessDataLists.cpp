@@ -11,6 +11,7 @@ using pd_build::deviceEntry;
 using pd_build::deviceObject;
 using pd_build::increment;
 using pd_build::isDefaultPdo;
+using pd_build::PdoDirection;
 using pd_build::slotObject;
 
 namespace {
@@ -83,11 +84,11 @@ void TESI_File::Prepare_ProcessDataLists() {
   TxPdo_Map = freshStates(device->TxPdo_List);
   RxPdo_Map = freshStates(device->RxPdo_List);
 
-  // Default process data: the PDOs the ESI assigns to the input (3) and output (2) sync
+  // Default process data: the PDOs the ESI assigns to the device's input and output sync
   // managers, with all their entries, marked as mapped.
   for (std::size_t i = 0; i < device->TxPdo_List.size(); ++i) {
     const TTxPdo& pdo = device->TxPdo_List[i];
-    if (!isDefaultPdo(pdo, "3")) continue;
+    if (!isDefaultPdo(pdo, device->Sm_List, PdoDirection::Inputs)) continue;
     TPD_Def def = deviceObject(pdo);
     for (const TEntry& entry : pdo.EntryList)
       def.Entry_List.push_back(deviceEntry(entry));
@@ -96,7 +97,7 @@ void TESI_File::Prepare_ProcessDataLists() {
   }
   for (std::size_t i = 0; i < device->RxPdo_List.size(); ++i) {
     const TRxPdo& pdo = device->RxPdo_List[i];
-    if (!isDefaultPdo(pdo, "2")) continue;
+    if (!isDefaultPdo(pdo, device->Sm_List, PdoDirection::Outputs)) continue;
     TPD_Def def = deviceObject(pdo);
     for (const TEntry& entry : pdo.EntryList)
       def.Entry_List.push_back(deviceEntry(entry));
@@ -118,11 +119,11 @@ void TESI_File::Prepare_ProcessDataLists() {
       if (ident.empty()) continue;
       const TModule* module = GetModuleByModuleIdent(ident);
       if (!module) continue;
-      const auto place = [&](const std::vector<TModulePdo>& pdos, const char* sm,
+      const auto place = [&](const std::vector<TModulePdo>& pdos, PdoDirection direction,
                              std::int64_t& pdoCount, std::int64_t& entryCount,
                              std::vector<TPD_Def>& list) {
         for (const TModulePdo& pdo : pdos) {
-          if (!isDefaultPdo(pdo, sm)) continue;
+          if (!isDefaultPdo(pdo, device->Sm_List, direction)) continue;
           budget += pdo.EntryList.size();
           if (budget > kMaxDerivedItems) return;
           const std::int64_t pdoDelta =
@@ -135,8 +136,8 @@ void TESI_File::Prepare_ProcessDataLists() {
               slotObject(pdo, static_cast<int>(s), static_cast<int>(k), pdoDelta, entryDelta));
         }
       };
-      place(module->ModuleTxPdo_List, "3", inPdos, inEntries, PD_In_Slot_List);
-      place(module->ModuleRxPdo_List, "2", outPdos, outEntries, PD_Out_Slot_List);
+      place(module->ModuleTxPdo_List, PdoDirection::Inputs, inPdos, inEntries, PD_In_Slot_List);
+      place(module->ModuleRxPdo_List, PdoDirection::Outputs, outPdos, outEntries, PD_Out_Slot_List);
     }
   }
 

@@ -2,8 +2,20 @@
 
 #include "core/text/EsiNumber.h"
 #include "core/text/Flags.h"
+#include "core/text/TextUtil.h"
 
 namespace quillon::pd_build {
+
+bool assignedToProcessData(const std::string& pdoSm, const std::vector<TSm>& smList,
+                           PdoDirection direction) {
+  const bool inputs = direction == PdoDirection::Inputs;
+  if (pdoSm == (inputs ? "3" : "2")) return true;
+  const std::optional<std::int32_t> position = parseEsiNumber(pdoSm);
+  if (!position || *position < 0 || static_cast<std::size_t>(*position) >= smList.size())
+    return false;
+  return asciiUpper(smList[static_cast<std::size_t>(*position)].Sm) ==
+         (inputs ? "INPUTS" : "OUTPUTS");
+}
 
 int flagValue(const std::string& text) {
   return isEsiFlag(text) ? 1 : 0;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/esi/EsiDevice.h"
 #include "core/esi/EsiPdo.h"
 #include "core/esi/ProcessData.h"
 
@@ -13,11 +15,21 @@ namespace quillon::pd_build {
 // The ESI flag rule as the 0/1 of a process data object.
 int flagValue(const std::string& text);
 
-// A PDO is used by default when it is assigned to sync manager `sm` (the text exactly) and
-// has at least one entry.
+// The sync manager kinds a PDO can be assigned to by default.
+enum class PdoDirection { Inputs, Outputs };
+
+// Whether the `Sm` attribute `pdoSm` of a PDO assigns it to a process data sync manager of
+// `direction`: read as an ESI number, it names the position (from 0) of a sync manager of
+// `smList` whose text, upper-cased, is "INPUTS" (or "OUTPUTS"); or the text is exactly "3"
+// ("2" for outputs), for files whose sync managers carry no type text.
+bool assignedToProcessData(const std::string& pdoSm, const std::vector<TSm>& smList,
+                           PdoDirection direction);
+
+// A PDO is used by default when it is assigned to a process data sync manager of `direction`
+// (assignedToProcessData) and has at least one entry.
 template <typename Pdo>
-bool isDefaultPdo(const Pdo& pdo, const char* sm) {
-  return pdo.Sm == sm && !pdo.EntryList.empty();
+bool isDefaultPdo(const Pdo& pdo, const std::vector<TSm>& smList, PdoDirection direction) {
+  return !pdo.EntryList.empty() && assignedToProcessData(pdo.Sm, smList, direction);
 }
 
 // An entry taken over unchanged: Index and OrigIndex both the ESI text.

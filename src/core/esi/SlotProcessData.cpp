@@ -62,10 +62,13 @@ bool TESI_File::Add_PD_Slot(int SlotNum, int InstanceNum, const std::string& Nam
   GetStartIndexSlotPD(SlotNum, InstanceNum, indIn, indOut);
   const TModule* module = GetModuleByModuleIdent(NameModule);
   if (!module) return false;
-  const auto insert = [&](const std::vector<TModulePdo>& pdos, const char* sm,
+  static const std::vector<TSm> kNoSyncManagers;
+  const TDevice* device = Device();
+  const std::vector<TSm>& smList = device ? device->Sm_List : kNoSyncManagers;
+  const auto insert = [&](const std::vector<TModulePdo>& pdos, pd_build::PdoDirection direction,
                           std::vector<TPD_Def>& list, int& at) {
     for (const TModulePdo& pdo : pdos) {
-      if (!pd_build::isDefaultPdo(pdo, sm)) continue;
+      if (!pd_build::isDefaultPdo(pdo, smList, direction)) continue;
       TPD_Def def = pd_build::slotObject(pdo, SlotNum, InstanceNum, 0, 0);
       if (at < 0) {
         list.push_back(std::move(def));
@@ -75,8 +78,8 @@ bool TESI_File::Add_PD_Slot(int SlotNum, int InstanceNum, const std::string& Nam
       }
     }
   };
-  insert(module->ModuleTxPdo_List, "3", PD_In_Slot_List, indIn);
-  insert(module->ModuleRxPdo_List, "2", PD_Out_Slot_List, indOut);
+  insert(module->ModuleTxPdo_List, pd_build::PdoDirection::Inputs, PD_In_Slot_List, indIn);
+  insert(module->ModuleRxPdo_List, pd_build::PdoDirection::Outputs, PD_Out_Slot_List, indOut);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/ethercat/ExchangeArray.h"
 #include "core/text/IntegerText.h"
 #include "core/text/TextUtil.h"
 
@@ -78,6 +79,20 @@ std::optional<ConfigurationCheckFailure> checkCoe(const TCOE_ObjectList& list, i
   return std::nullopt;
 }
 
+// The first datum that runs past the end of the exchange array.
+std::optional<ConfigurationCheckFailure> checkPastEnd(const std::vector<TESI_File>& DevList) {
+  for (const ExchangeDatum& datum : exchangeData(DevList)) {
+    if (!datum.pastEnd()) continue;
+    int message = kMsgInputPastEnd;
+    if (datum.direction == ExchangeDirection::Output) message = kMsgOutputPastEnd;
+    if (datum.direction == ExchangeDirection::CoeRead) message = kMsgCoeReadPastEnd;
+    if (datum.direction == ExchangeDirection::CoeWrite) message = kMsgCoeWritePastEnd;
+    return ConfigurationCheckFailure{message,
+                                     {datum.slave + 1, datum.row + 1, kExchangeArrayLastByte}};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string ConfigurationCheckFailure::text(const MessageList& messages) const {
@@ -117,7 +132,7 @@ std::optional<ConfigurationCheckFailure> Check_Configuration(
       return failure;
     if (auto failure = checkCoe(slave.COE_Objects_List, slaveRow)) return failure;
   }
-  return std::nullopt;
+  return checkPastEnd(DevList);
 }
 
 std::string UnresolvedSlaveFailure::text(const MessageList& messages) const {

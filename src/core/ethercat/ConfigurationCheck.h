@@ -35,6 +35,12 @@ inline constexpr int kMsgUnresolvedSlaveRow = 5450;     // followed by the file 
 inline constexpr int kMsgMissingEsiFiles = 5451;        // followed by the file names
 inline constexpr int kMsgConfigurationReadOnly = 5453;  // followed by the reason
 inline constexpr int kMsgReadOnlyNotSaved = 5454;
+// A datum whose last bit lies beyond byte 1999 bit 7 (ExchangeArray.h): slave row, grid row,
+// 1999.
+inline constexpr int kMsgInputPastEnd = 5430;
+inline constexpr int kMsgOutputPastEnd = 5431;
+inline constexpr int kMsgCoeReadPastEnd = 5432;
+inline constexpr int kMsgCoeWritePastEnd = 5433;
 
 // The last byte of the gateway's exchange array.
 inline constexpr int kExchangeArrayLastByte = 1999;
@@ -58,7 +64,9 @@ struct ConfigurationCheckFailure {
 // CoE object (row = position + 1, disabled ones counted) by its access: read side for "RO" and
 // "RW" (position 0 to 1999, start bit 0 to 7, time 0 to 1000000000 ms), write side for "WO"
 // and "RW" (position, start bit 0 to 8, time). A text that is not an integer counts as -1.
-// Nothing when the configuration may be saved.
+// When all of that passes, the first datum of the exchange-array model (slaves in order; per
+// slave inputs, outputs, CoE objects) that runs past the end of the array fails with 5430 to
+// 5433. Nothing when the configuration may be saved.
 std::optional<ConfigurationCheckFailure> Check_Configuration(const std::vector<TESI_File>& DevList);
 
 // An enabled slave whose ESI file is missing (TESI_File::Unresolved): the configuration

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -17,15 +18,22 @@
 #include "core/ethercat/ConfigurationCheck.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/ethercat/EtherCatEditorOps.h"
+#include "core/ethercat/ExchangeArray.h"
+#include "core/ethercat/ExchangePlacement.h"
+#include "core/ethercat/IoList.h"
 #include "core/ethercat/PdoMapping.h"
 #include "core/ethercat/SlotEditor.h"
+#include "core/files/AtomicFile.h"
 #include "core/shell/AppState.h"
 #include "gui/catalogue/TFCatalogue.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
 #include "gui/ethercat/EtherCATGridModels.h"
+#include "gui/ethercat/ExchangeArrayModel.h"
+#include "gui/ethercat/TFEtherCATMaster_ExchangeArray.h"
 #include "gui/ethercat/TFEtherCATMaster_PDO_Mapping.h"
+#include "gui/ethercat/TFEtherCATMaster_Place.h"
 #include "gui/ethercat/TFEtherCATMaster_Slots.h"
 
 namespace quillon::gui {
@@ -39,6 +47,13 @@ constexpr int kMsgRemoveSlave = 5421;
 constexpr int kMsgSaveFailed = 5428;
 // Asked at Cancel, Escape or the close box when the line has unsaved changes.
 constexpr int kMsgUnsavedChanges = 5460;
+// The exchange-array workbench: button captions and hints, the failed export.
+constexpr int kMsgPlace = 5443;
+constexpr int kMsgExchangeArray = 5444;
+constexpr int kMsgExportIoList = 5445;
+constexpr int kMsgPlaceHint = 5447;
+constexpr int kMsgExchangeArrayHint = 5448;
+constexpr int kMsgExportFailed = 5449;
 
 // Fills `hints` with messages first..last, in order, after emptying it.
 void fillHints(std::vector<std::string>& hints, const AppState& state, int first, int last) {
@@ -180,6 +195,20 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   coeLayout->addWidget(ACG_EtherCATM_COE_Object, 1);
   PC_EtherCATMaster_PD_COE->addTab(TS_EtherCATMaster_Process_Data, QString());
   PC_EtherCATMaster_PD_COE->addTab(TS_EtherCATMaster_COE_Object, QString());
+  // The exchange-array workbench sits beside the tabs of the grids it fills.
+  auto* workbench = new QWidget();
+  workbench->setObjectName(QStringLiteral("P_Workbench"));
+  Btn_Place = button(workbench, "Btn_Place");
+  Btn_Exchange_Array = button(workbench, "Btn_Exchange_Array");
+  Btn_Export_IO_List = button(workbench, "Btn_Export_IO_List");
+  auto* workbenchLayout = new QHBoxLayout(workbench);
+  workbenchLayout->setContentsMargins(0, 0, 0, 2);
+  for (QPushButton* b : {Btn_Place, Btn_Exchange_Array, Btn_Export_IO_List})
+    workbenchLayout->addWidget(b);
+  PC_EtherCATMaster_PD_COE->setCornerWidget(workbench, Qt::TopRightCorner);
+  PlaceDialog = new TFEtherCATMaster_Place(state, services, this);
+  ExchangeArrayDialog = new TFEtherCATMaster_ExchangeArray(state, services, this);
+  ExchangeArrayDialog->DevList = &DevList;
 
   Splitter1 = new QSplitter(Qt::Vertical, body());
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -213,6 +242,25 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   connect(Btn_Move_Up, &QPushButton::clicked, this, &TFEtherCATMaster::EtherCAT_Slave_Move_Up);
   connect(Btn_Move_Down, &QPushButton::clicked, this, &TFEtherCATMaster::EtherCAT_Slave_Move_Down);
   connect(Btn_OK, &QPushButton::clicked, this, &TFEtherCATMaster::Btn_OKClick);
+  connect(Btn_Place, &QPushButton::clicked, this, &TFEtherCATMaster::Place_Data);
+  connect(Btn_Exchange_Array, &QPushButton::clicked, this, &TFEtherCATMaster::Show_Exchange_Array);
+  connect(Btn_Export_IO_List, &QPushButton::clicked, this, &TFEtherCATMaster::Export_IO_List);
+  connect(ExchangeArrayDialog, &TFEtherCATMaster_ExchangeArray::datumClicked, this,
+          [this](int datum) {
+            const auto& data = ExchangeArrayDialog->mapModel()->model().data;
+            if (datum < 0 || static_cast<std::size_t>(datum) >= data.size()) return;
+            const ExchangeDatum& d = data[static_cast<std::size_t>(datum)];
+            CheckFailurePlace place;
+            place.slave = d.slave;
+            place.row = d.row;
+            place.grid = d.grid == ExchangeGrid::Input    ? CheckFailurePlace::Grid::Input
+                         : d.grid == ExchangeGrid::Output ? CheckFailurePlace::Grid::Output
+                                                          : CheckFailurePlace::Grid::Coe;
+            place.column = d.grid != ExchangeGrid::Coe                 ? ProcessDataModel::kPosition
+                           : d.direction == ExchangeDirection::CoeRead ? 7
+                                                                       : 10;
+            showCell(place);
+          });
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { focusChanged(now); });
 
@@ -281,6 +329,17 @@ void TFEtherCATMaster::Set_Lang() {
   Btn_Move_Down->setText(toQ(s.msg(5426)));
   Btn_Move_Down->setToolTip(toQ(s.msg(5427)));
   Btn_PDO_Mapping_EtherCAT_Slave->setText(QStringLiteral("PDO Map"));
+  Btn_Place->setText(toQ(s.msg(kMsgPlace)));
+  Btn_Place->setToolTip(toQ(s.msg(kMsgPlaceHint)));
+  Btn_Exchange_Array->setText(toQ(s.msg(kMsgExchangeArray)));
+  // A caption clears the button's shortcut: set it again after the caption.
+  Btn_Exchange_Array->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  Btn_Exchange_Array->setToolTip(toQ(s.msg(kMsgExchangeArrayHint)) + QStringLiteral(" (") +
+                                 Btn_Exchange_Array->shortcut().toString(QKeySequence::NativeText) +
+                                 QStringLiteral(")"));
+  Btn_Export_IO_List->setText(toQ(s.msg(kMsgExportIoList)));
+  PlaceDialog->Set_Lang();
+  ExchangeArrayDialog->Set_Lang();
   // Each hint list is emptied and filled again, so hints follow the language in use.
   fillHints(ECATM_Dev, s, 5335, 5341);
   fillHints(ECATM_PD_In, s, 5350, 5356);
@@ -537,8 +596,14 @@ void TFEtherCATMaster::Btn_OKClick() {
   }
   if (const std::optional<ConfigurationCheckFailure> failure = Check_Configuration(DevList)) {
     services_.prompts.error(this, toQ(failure->text(state_.messages)));
+    showCell(checkFailurePlace(*failure));
     return;
   }
+  // Data written twice and node addresses used twice are allowed, after a question.
+  const std::string question = warningQuestion(buildExchangeModel(DevList), state_.messages);
+  if (!question.empty() &&
+      services_.prompts.confirmYesNo(this, toQ(question)) != Prompts::Answer::Yes)
+    return;
   std::string error;
   if (!Save_Configuration(state_.files.EtherCAT_Master, DevList, &error)) {
     services_.prompts.error(this, toQ(state_.msg(kMsgSaveFailed)) + toQ(error));
@@ -566,6 +631,66 @@ void TFEtherCATMaster::reject() {
     }
   }
   DialogFrame::reject();
+void TFEtherCATMaster::showCell(const CheckFailurePlace& place) {
+  if (place.slave < 0 || static_cast<std::size_t>(place.slave) >= DevList.size()) return;
+  selectSlave(place.slave);
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
+  QTableView* grid = EtherCAT_Devices;
+  switch (place.grid) {
+    case CheckFailurePlace::Grid::Devices:
+      break;
+    case CheckFailurePlace::Grid::Input:
+      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
+      PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Input);
+      grid = ACG_EtherCATM_PD_Input;
+      break;
+    case CheckFailurePlace::Grid::Output:
+      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
+      PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Output);
+      grid = ACG_EtherCATM_PD_Output;
+      break;
+    case CheckFailurePlace::Grid::Coe:
+      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_COE_Object);
+      grid = ACG_EtherCATM_COE_Object;
+      break;
+  }
+  const QModelIndex cell = grid->model()->index(place.row, place.column);
+  if (!cell.isValid()) return;
+  grid->setCurrentIndex(cell);
+  grid->scrollTo(cell);
+  grid->setFocus();
+}
+
+void TFEtherCATMaster::Place_Data() {
+  commitOpenEditors();
+  PlaceDialog->prepare(selectedSlave());
+  if (PlaceDialog->showModal() != QDialog::Accepted) return;
+  const PlacementResult result = placeExchangeData(DevList, PlaceDialog->options());
+  if (!result.fits) {
+    services_.prompts.warning(
+        this, toQ(formatMessage(state_.messages, kMsgPlacementDoesNotFit, {result.missingBytes})));
+    return;
+  }
+  Show_ProcessData();
+  Show_CoE();
+}
+
+void TFEtherCATMaster::Show_Exchange_Array() {
+  commitOpenEditors();
+  ExchangeArrayDialog->showModal();
+}
+
+void TFEtherCATMaster::Export_IO_List() {
+  commitOpenEditors();
+  const QString file = services_.prompts.saveFile(
+      this, toQ(state_.msg(kMsgExportIoList)), toQ(state_.files.EtherCAT_Master.parent_path()),
+      QStringLiteral("IO_List.csv"), QStringLiteral("CSV File (*.csv)|*.csv"));
+  if (file.isEmpty()) return;
+  std::string error;
+  if (!writeFileAtomically(toPath(file), ioListCsv(buildIoList(DevList)), &error))
+    services_.prompts.error(this, toQ(state_.msg(kMsgExportFailed)) + toQ(error));
 }
 
 void TFEtherCATMaster::focusChanged(QWidget* now) {

@@ -7,6 +7,7 @@
 #include "core/esi/EsiFile.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/ethercat/EtherCatEditorOps.h"
+#include "core/ethercat/ExchangeFindings.h"
 #include "gui/common/DialogFrame.h"
 
 class QLabel;
@@ -20,7 +21,9 @@ class CoeObjectModel;
 class DeviceGridModel;
 class EditGrid;
 class ProcessDataModel;
+class TFEtherCATMaster_ExchangeArray;
 class TFEtherCATMaster_PDO_Mapping;
+class TFEtherCATMaster_Place;
 class TFEtherCATMaster_SelectDev;
 class TFEtherCATMaster_Slots;
 class TFCatalogue;
@@ -64,6 +67,14 @@ class TFEtherCATMaster : public DialogFrame {
   void PDO_Mapping_Config();
   void Slots_Config();
   void Btn_OKClick();
+  // The exchange-array workbench: "Place…" places the data of the line (dialog
+  // PlaceDialog), "Exchange Array" shows the map (dialog ExchangeArrayDialog), "Export I/O
+  // List…" saves the I/O list as CSV.
+  void Place_Data();
+  void Show_Exchange_Array();
+  void Export_IO_List();
+  // Selects the slave, tab and grid of `place` and puts the current cell there.
+  void showCell(const CheckFailurePlace& place);
 
   // True when the line differs from what the editor loaded (any field, the list, the PDO
   // mapping, the slots): what OK would write is not what the document held.
@@ -96,6 +107,11 @@ class TFEtherCATMaster : public DialogFrame {
   QPushButton* Btn_Move_Up = nullptr;
   QPushButton* Btn_Move_Down = nullptr;
   QPushButton* Btn_PDO_Mapping_EtherCAT_Slave = nullptr;
+  QPushButton* Btn_Place = nullptr;
+  QPushButton* Btn_Exchange_Array = nullptr;
+  QPushButton* Btn_Export_IO_List = nullptr;
+  TFEtherCATMaster_Place* PlaceDialog = nullptr;
+  TFEtherCATMaster_ExchangeArray* ExchangeArrayDialog = nullptr;
   QSplitter* Splitter1 = nullptr;
   QTabWidget* PC_EtherCATMaster_PD_COE = nullptr;
   QWidget* TS_EtherCATMaster_Process_Data = nullptr;

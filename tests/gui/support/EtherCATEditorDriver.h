@@ -3,6 +3,7 @@
 // Drives the EtherCAT master editor (Step 3) the way a user does: through the main window's
 // step button, the editor's buttons and grid cells, and the dialogs it opens, each answered by
 // a script of the harness.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,18 +87,24 @@ inline void setCell(QTableView& grid, int row, int column, const QVariant& value
   QVERIFY(grid.model()->setData(grid.model()->index(row, column), value, role));
 }
 
-// Gives every slave a node address and every process data entry position 0, start bit 0,
-// so that the configuration check passes.
+// Gives every slave a node address and every process data entry a byte of its own (inputs
+// from byte 0, outputs from byte 1000, start bit 0, as many bytes as the entry needs), so that
+// the configuration check passes without warnings.
 inline void placeEverything(TFEtherCATMaster& editor) {
+  int inputByte = 0;
+  int outputByte = 1000;
   for (int slave = 0; slave < static_cast<int>(editor.DevList.size()); ++slave) {
     editor.selectSlave(slave);
     setCell(*editor.EtherCAT_Devices, slave, DeviceGridModel::kNodeAddress,
             QString::number(slave + 1));
     for (QTableView* grid : {static_cast<QTableView*>(editor.ACG_EtherCATM_PD_Input),
                              static_cast<QTableView*>(editor.ACG_EtherCATM_PD_Output)}) {
+      int& byte = grid == editor.ACG_EtherCATM_PD_Input ? inputByte : outputByte;
       for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        setCell(*grid, row, ProcessDataModel::kPosition, QStringLiteral("0"));
+        setCell(*grid, row, ProcessDataModel::kPosition, QString::number(byte));
         setCell(*grid, row, ProcessDataModel::kStartBit, QStringLiteral("0"));
+        const int bits = cellText(*grid, row, ProcessDataModel::kLength).toInt();
+        byte += std::max(1, (bits + 7) / 8);
       }
     }
   }
