@@ -9,10 +9,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include "cli/Commands.h"
+#include "cli/ProjectLocking.h"
 #include "core/esi/EsiCache.h"
+#include "core/ethercat/ConfigurationCheck.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/ethercat/ExchangeArray.h"
 #include "core/ethercat/ExchangeFindings.h"
@@ -34,17 +35,22 @@ bool isProjectFolder(const std::string& folder) {
   return false;
 }
 
-// The number of slaves the document lists (0 without a readable document).
-std::size_t documentSlaveCount(const std::filesystem::path& file) {
-  pugi::xml_document document;
-  if (!document.load_file(file.c_str())) return 0;
-  std::size_t count = 0;
-  for (pugi::xml_node device = document.child("EtherCAT_Master")
-                                   .child("EtherCAT_List_Devices")
-                                   .child("EtherCAT_Device");
-       device; device = device.next_sibling("EtherCAT_Device"))
-    ++count;
-  return count;
+// The project's slave line as the editor reads it. Nothing when the document cannot be read
+// whole (said on standard error): it must then not be written over, nor reported as if it
+// were complete. Slaves whose ESI file is missing are named on standard error: their data
+// cannot be seen in the exchange array.
+std::optional<std::vector<TESI_File>> loadLine(const ProjectFiles& files, EsiCache& cache) {
+  ConfigurationRead read = readConfiguration(files.EtherCAT_Master, files.ESI_Files, &cache);
+  if (!read.ok()) {
+    std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error << "\n";
+    return std::nullopt;
+  }
+  for (std::size_t s = 0; s < read.DevList.size(); ++s) {
+    if (read.DevList[s].Unresolved())
+      std::cerr << "slave " << (s + 1) << ": ESI file missing: " << read.DevList[s].ESIFileName
+                << " (its data are not in the exchange array)\n";
+  }
+  return std::move(read.DevList);
 }
 
 json datumJson(const ExchangeDatum& datum) {
@@ -136,13 +142,16 @@ int place(const PlaceOptions& options) {
   }
   const ProjectFiles files = Set_Files(options.project);
   EsiCache cache;
-  std::vector<TESI_File> DevList =
-      Load_Configuration(files.EtherCAT_Master, files.ESI_Files, &cache);
-  if (DevList.size() != documentSlaveCount(files.EtherCAT_Master)) {
-    // Writing back would drop the slaves that could not be read.
-    std::cerr << "not every slave of " << files.EtherCAT_Master.string()
-              << " could be read with its ESI file; nothing placed\n";
-    return kExitBadInput;
+  ProjectLock lock;
+  if (!lockProjectForWriting(options.project, lock)) return kExitBadInput;
+  std::optional<std::vector<TESI_File>> line = loadLine(files, cache);
+  if (!line) return kExitBadInput;
+  std::vector<TESI_File>& DevList = *line;
+  // The places taken by an enabled slave whose ESI file is missing cannot be seen, so new
+  // places could collide with them.
+  if (const std::optional<UnresolvedSlaveFailure> missing = Check_Unresolved(DevList)) {
+    std::cout << missing->text(MessageList()) << "\n";
+    return kExitCheckFailed;
   }
   if (options.slave < 0 || static_cast<std::size_t>(options.slave) > DevList.size()) {
     std::cerr << "no slave " << options.slave << ": the line has " << DevList.size()
@@ -181,9 +190,9 @@ int ioList(const std::string& project, const std::string& output, bool asJson) {
   if (!isProjectFolder(project)) return kExitBadInput;
   const ProjectFiles files = Set_Files(project);
   EsiCache cache;
-  const std::vector<TESI_File> DevList =
-      Load_Configuration(files.EtherCAT_Master, files.ESI_Files, &cache);
-  const std::vector<IoListRow> rows = buildIoList(DevList);
+  const std::optional<std::vector<TESI_File>> line = loadLine(files, cache);
+  if (!line) return kExitBadInput;
+  const std::vector<IoListRow> rows = buildIoList(*line);
   std::string text;
   if (asJson) {
     json list = json::array();
@@ -241,9 +250,9 @@ void addMapCommand(CLI::App& app, CommandAction& run) {
       if (!isProjectFolder(options->project)) return kExitBadInput;
       const ProjectFiles files = Set_Files(options->project);
       EsiCache cache;
-      const std::vector<TESI_File> DevList =
-          Load_Configuration(files.EtherCAT_Master, files.ESI_Files, &cache);
-      const ExchangeModel model = buildExchangeModel(DevList);
+      const std::optional<std::vector<TESI_File>> line = loadLine(files, cache);
+      if (!line) return kExitBadInput;
+      const ExchangeModel model = buildExchangeModel(*line);
       if (options->json)
         std::cout << mapJson(model).dump(2) << "\n";
       else
