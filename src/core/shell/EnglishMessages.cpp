@@ -38,6 +38,11 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {27, "Warning! The settings could not be saved: "},
     {28, "Error! The EtherCAT configuration is too large for the device. Size of its image in bytes (at most 524288): "},
     {29, "Error! The device images could not be written: "},
+    {40, "GSDML file written: "},
+    {41, "Device images written to: "},
+    {42, "Updater started: "},
+    {43, "Error! The updater could not be started: "},
+    {44, "Recent Configurations"},
     {73, "PROFINET XML"},
     {74, "Create the GSDML File for PROFINET"},
 
@@ -333,6 +338,13 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5426, "Move Down"},
     {5427, "Move Down EtherCAT Slave of one Row"},
     {5428, "Error! The EtherCAT Master configuration could not be saved: "},
+
+    // Filter boxes, grid columns and shortcuts of the windows
+    {5470, "Filter"},
+    {5471, " of "},
+    {5472, "Index:Sub"},
+    {5473, "Object index and sub-index of the entry"},
+    {5474, "Padding (no data)"},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},

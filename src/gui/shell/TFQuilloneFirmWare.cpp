@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -18,6 +20,7 @@
 #include "core/shell/Settings.h"
 #include "core/shell/StartUp.h"
 #include "core/shell/VersionCheck.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/DialogFrame.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
@@ -31,6 +34,7 @@
 #include "gui/profinet/TFProfinetFileName.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
+#include "gui/shell/RecentProjectsStore.h"
 #include "gui/shell/TFOpenConf.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/Windows.h"
@@ -41,6 +45,11 @@ namespace {
 
 // The update check's first period; it waits a minute after start.
 constexpr int kFirstUpdatePeriodMs = 60000;
+// The status area's texts, each followed by a path.
+constexpr int kMsgGsdmlWritten = 40;
+constexpr int kMsgImagesWritten = 41;
+constexpr int kMsgUpdaterStarted = 42;
+constexpr int kMsgUpdaterNotStarted = 43;
 
 void setGrey(QLabel* label) {
   QPalette p = label->palette();
@@ -108,6 +117,13 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
   Shape1->setFrameShape(QFrame::HLine);
   Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
   Shape1->setStyleSheet(QStringLiteral("QFrame { border: none; background: silver; }"));
+
+  L_Status = new QLabel(this);
+  L_Status->setObjectName(QStringLiteral("L_Status"));
+  L_Status->setGeometry(16, Shape1->y() + 8, kClientWidth - 32, 80);
+  L_Status->setWordWrap(true);
+  L_Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  L_Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   setFixedSize(kClientWidth, Btn_CreateBin->y() + 152);
 
@@ -184,6 +200,10 @@ void TFQuilloneFirmWare::Set_Lang() {
   Btn_Info->setToolTip(toQ(s.msg(12)));
   Btn_Opz->setToolTip(toQ(s.msg(13)));
   Btn_Close->setToolTip(toQ(s.msg(14)));
+  // The icon-only buttons are named by their hints for screen readers.
+  Btn_Info->setAccessibleName(toQ(s.msg(12)));
+  Btn_Opz->setAccessibleName(toQ(s.msg(13)));
+  Btn_Close->setAccessibleName(toQ(s.msg(14)));
   Btn_New->setText(toQ(s.msg(15)));
   Btn_Open->setText(toQ(s.msg(16)));
   Btn_CreateBin->setText(toQ(s.msg(17)));
@@ -197,6 +217,15 @@ void TFQuilloneFirmWare::Set_Lang() {
   Btn_CreateBin->setToolTip(toQ(s.msg(26)));
   Btn_PROFINET_XML->setToolTip(toQ(s.msg(74)));
   showActiveConfiguration();
+  nameForScreenReaders(*this);
+}
+
+void TFQuilloneFirmWare::showStatus(const QString& text, bool error) {
+  QPalette p = L_Status->palette();
+  p.setColor(QPalette::WindowText, error ? QColor(176, 0, 0) : QColor(32, 96, 32));
+  L_Status->setPalette(p);
+  L_Status->setText(text);
+  L_Status->setAccessibleName(text);
 }
 
 void TFQuilloneFirmWare::showActiveConfiguration() {
@@ -259,32 +288,42 @@ void TFQuilloneFirmWare::Btn_Click(QObject* sender) {
 
 void TFQuilloneFirmWare::Create_New_Project() {
   if (!windows_ || windows_->newProject->showModal() != QDialog::Accepted) return;
+  recordOpenedProject(state_, state_.Project_Name);
   showActiveConfiguration();
 }
 
 void TFQuilloneFirmWare::Open_Project() {
   if (!windows_ || windows_->openConf->showModal() != QDialog::Accepted) return;
   openProject(state_, windows_->openConf->Name_Conf);
+  if (state_.projectOpen()) recordOpenedProject(state_, windows_->openConf->Name_Conf);
   showActiveConfiguration();
 }
 
 void TFQuilloneFirmWare::PROFINET_XML() {
   if (!windows_ || windows_->profinetFileName->showModal() != QDialog::Accepted) return;
-  Save_GSDML_File(this, state_, services_.prompts, windows_->profinetFileName->Name_File_XML);
+  std::filesystem::path written;
+  if (Save_GSDML_File(this, state_, services_.prompts, windows_->profinetFileName->Name_File_XML,
+                      &written)) {
+    showStatus(toQ(state_.msg(kMsgGsdmlWritten)) + toQ(written));
+  }
 }
 
 bool TFQuilloneFirmWare::Update_Device() {
   const DeviceImages images = Build_Banks(state_.files);
   if (!images.ok()) {
-    services_.prompts.error(
-        this, toQ(state_.msg(images.errorMessage)) + QString::number(images.bank2Size));
+    const QString why = toQ(state_.msg(images.errorMessage)) + QString::number(images.bank2Size);
+    showStatus(why, true);
+    services_.prompts.error(this, why);
     return false;
   }
   std::string error;
   if (!Save_Banks(images, state_.files, &error)) {
-    services_.prompts.error(this, toQ(state_.msg(kMsgImageNotWritten)) + toQ(error));
+    const QString why = toQ(state_.msg(kMsgImageNotWritten)) + toQ(error);
+    showStatus(why, true);
+    services_.prompts.error(this, why);
     return false;
   }
+  showStatus(toQ(state_.msg(kMsgImagesWritten)) + toQ(state_.files.Bank1.parent_path()));
   showDeviceUpdate();
   return true;
 }
@@ -299,9 +338,15 @@ bool TFQuilloneFirmWare::Save_Setting() {
 
 void TFQuilloneFirmWare::Start_Program(const std::filesystem::path& NomeSW,
                                        const std::string& Parameter, bool tipo) {
-  quillon::Start_Program(services_.launcher, NomeSW, Parameter, tipo, startProgramLimit, [] {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  const StartProgramOutcome outcome =
+      quillon::Start_Program(services_.launcher, NomeSW, Parameter, tipo, startProgramLimit, [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      });
+  if (outcome == StartProgramOutcome::NotStarted) {
+    showStatus(toQ(state_.msg(kMsgUpdaterNotStarted)) + toQ(NomeSW), true);
+  } else {
+    showStatus(toQ(state_.msg(kMsgUpdaterStarted)) + toQ(NomeSW));
+  }
 }
 
 void TFQuilloneFirmWare::showDeviceUpdate() {
@@ -327,6 +372,18 @@ void TFQuilloneFirmWare::Timer_UpdateTimer() {
 
 void TFQuilloneFirmWare::LL_UpdateLinkClick(const QString& link) {
   services_.urls.Open_Address(toStd(link));
+}
+
+void TFQuilloneFirmWare::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centred_) return;
+  // The first showing: centred on the screen it opens on.
+  centred_ = true;
+  if (const QScreen* shown = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(shown->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }
 
 void TFQuilloneFirmWare::closeEvent(QCloseEvent* event) {

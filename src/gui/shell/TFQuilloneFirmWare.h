@@ -89,10 +89,16 @@ class TFQuilloneFirmWare : public QWidget {
   QLabel* L_Step_8 = nullptr;
   QLabel* L_Velmora = nullptr;
   QFrame* Shape1 = nullptr;
+  // The status area: what the last step did and where its files are, or why it failed.
+  QLabel* L_Status = nullptr;
   QTimer* Timer_Update = nullptr;
+
+  // Shows `text` in the status area (an error in red).
+  void showStatus(const QString& text, bool error = false);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -108,6 +114,7 @@ class TFQuilloneFirmWare : public QWidget {
   AppState& state_;
   Services& services_;
   Windows* windows_ = nullptr;
+  bool centred_ = false;
 };
 
 }  // namespace quillon::gui
