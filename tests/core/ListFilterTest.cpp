@@ -33,10 +33,10 @@ TEST(ListFilter, HexadecimalNumbersInEveryForm) {
     const char* filter;
     bool match;
   } cases[] = {
-      {"#x6060", "6060", true},   {"#x6060", "0x6060", true}, {"#x6060", "#x6060", true},
-      {"#x6060", "#X6060", true}, {"#x6060", "606", true},    {"#x6060", "0x606", true},
+      {"#x6060", "6060", true},    {"#x6060", "0x6060", true}, {"#x6060", "#x6060", true},
+      {"#x6060", "#X6060", true},  {"#x6060", "606", true},    {"#x6060", "0x606", true},
       {"#x6060", "0x060", false},  // a prefixed number matches from its first digit
-      {"#x6060", "0x", false},    {"#x6060", "6061", false},  {"0x1A00", "1a00", true},
+      {"#x6060", "0x", false},     {"#x6060", "6061", false},  {"0x1A00", "1a00", true},
       {"#x07d83052", "7d8", true},
   };
   for (const auto& c : cases)
@@ -55,9 +55,9 @@ TEST(ListFilter, CoeObjectByIndexSubIndexOrName) {
     const char* filter;
     bool match;
   } cases[] = {
-      {"6060", true},       {"0x6060", true},   {"#x6060", true},        {"modes of", true},
-      {"6060:0", true},     {"0x6060:00", true}, {"#x6060:", true},      {"6060:1", false},
-      {"6061:0", false},    {"1A00", false},    {"", true},
+      {"6060", true},    {"0x6060", true},    {"#x6060", true},  {"modes of", true},
+      {"6060:0", true},  {"0x6060:00", true}, {"#x6060:", true}, {"6060:1", false},
+      {"6061:0", false}, {"1A00", false},     {"", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(coeObjectMatchesFilter("#x6060", "0", "Modes of operation", c.filter), c.match)

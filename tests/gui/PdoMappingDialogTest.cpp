@@ -57,7 +57,7 @@ class PdoMappingDialogTest : public QObject {
       addSlave(h, editor, fixtureEsi("pdo_mapping.xml"));
       runMapping(h, editor, [&](TFEtherCATMaster_PDO_Mapping& dialog) {
         QCOMPARE(dialog.windowTitle(), QString("EtherCAT Master - PDO Map"));
-        QCOMPARE(dialog.size(), QSize(960, 337));
+        QCOMPARE(dialog.size(), QSize(960, 520));
         const QTableView& pdos = *dialog.ACG_PDO_Map;
         QCOMPARE(column(pdos, 1), (QStringList{"Inputs A", "Inputs B", "Inputs C", "Inputs D",
                                                "Fixed inputs", "Outputs", "Outputs B"}));

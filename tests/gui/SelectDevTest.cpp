@@ -1,7 +1,9 @@
 // The device selection dialog shown when an ESI file describes several devices.
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -124,12 +126,8 @@ class SelectDevTest : public QObject {
       const char* filter;
       int shown;
       const char* count;
-    } cases[] = {{"second", 1, "1 of 3"},
-                 {"0x0000ABCD", 1, "1 of 3"},
-                 {"device", 3, "3 of 3"},
-                 {"100000", 1, "1 of 3"},
-                 {"nothing", 0, "0 of 3"},
-                 {"", 3, "3 of 3"}};
+    } cases[] = {{"second", 1, "1 of 3"}, {"0x0000ABCD", 1, "1 of 3"}, {"device", 3, "3 of 3"},
+                 {"100000", 1, "1 of 3"}, {"nothing", 0, "0 of 3"},    {"", 3, "3 of 3"}};
     for (const auto& c : cases) {
       dialog.E_Filter->setText(QString::fromUtf8(c.filter));
       QCOMPARE(dialog.ACG->model()->rowCount(), c.shown);

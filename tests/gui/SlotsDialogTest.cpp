@@ -54,7 +54,7 @@ class SlotsDialogTest : public QObject {
 
       runSlots(h, editor, [&](TFEtherCATMaster_Slots& dialog) {
         QCOMPARE(dialog.windowTitle(), QString("EtherCAT Master - Configuration Slots"));
-        QCOMPARE(dialog.size(), QSize(1160, 337));
+        QCOMPARE(dialog.size(), QSize(1160, 520));
         QCOMPARE(dialog.Btn_ClestSlot->text(), QString("Clear Slot"));
         const QTableView& instances = *dialog.ACG_Slots;
         // 2 + 3 instances, flatly numbered, named after their slot.

@@ -345,6 +345,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5472, "Index:Sub"},
     {5473, "Object index and sub-index of the entry"},
     {5474, "Padding (no data)"},
+    {5475, "Index"},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},

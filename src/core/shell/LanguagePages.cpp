@@ -41,7 +41,8 @@ std::vector<std::string> offeredLanguages(const std::filesystem::path& languageD
   const bool listed = std::any_of(files.begin(), files.end(), [&](const std::string& file) {
     return equalsIgnoreAsciiCase(file, english);
   });
-  if (!listed) files.insert(std::upper_bound(files.begin(), files.end(), english, languageOrder), english);
+  if (!listed)
+    files.insert(std::upper_bound(files.begin(), files.end(), english, languageOrder), english);
   return files;
 }
 

@@ -75,8 +75,10 @@ bool coeObjectMatchesFilter(std::string_view index, std::string_view subIndex,
     const std::string trimmedSecond = trim(second);
     std::string_view a = withoutHexPrefix(trimmedFirst);
     std::string_view b = withoutHexPrefix(trimmedSecond);
-    while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
-    while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
+    while (a.size() > 1 && a.front() == '0')
+      a.remove_prefix(1);
+    while (b.size() > 1 && b.front() == '0')
+      b.remove_prefix(1);
     return a.size() == b.size() && containsIgnoringCase(a, b);
   };
   if (!sameNumber(index, wantedIndex)) return false;

@@ -52,8 +52,8 @@ QString firstOf(std::initializer_list<QString> candidates) {
 
 void nameForScreenReaders(QWidget& root) {
   for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
-    give(*button, firstOf({withoutMnemonic(button->text()), button->toolTip(),
-                           fromObjectName(*button)}));
+    give(*button,
+         firstOf({withoutMnemonic(button->text()), button->toolTip(), fromObjectName(*button)}));
   }
   for (QAbstractItemView* view : root.findChildren<QAbstractItemView*>()) {
     give(*view, firstOf({buddyText(root, view), view->toolTip(), fromObjectName(*view)}));

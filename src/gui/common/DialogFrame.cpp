@@ -1,22 +1,21 @@
 #include "gui/common/DialogFrame.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QVBoxLayout>
-
 #include <QSettings>
-
-#include <algorithm>
+#include <QVBoxLayout>
 
 #include "core/shell/AppState.h"
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/DesktopSettings.h"
-#include "gui/common/WindowState.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
+#include "gui/common/WindowState.h"
 
 namespace quillon::gui {
 

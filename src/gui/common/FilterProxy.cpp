@@ -27,6 +27,13 @@ QString filterCountText(const AppState& state, int shown, int all) {
   return QString::number(shown) + toQ(state.msg(kMsgCountOf)) + QString::number(all);
 }
 
+std::vector<std::string> rowTexts(const QAbstractItemModel& model, int row) {
+  std::vector<std::string> texts;
+  for (int c = 0; c < model.columnCount(); ++c)
+    texts.push_back(toStd(model.index(row, c).data(Qt::DisplayRole).toString()));
+  return texts;
+}
+
 FilterProxy::FilterProxy(RowMatches matches, QObject* parent)
     : QSortFilterProxyModel(parent), matches_(std::move(matches)) {
   // An edited row stays where the user sees it.

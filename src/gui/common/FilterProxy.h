@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QSortFilterProxyModel>
 
@@ -75,6 +76,9 @@ class FilterBox final : public QObject {
   QLabel* count_;
   const AppState& state_;
 };
+
+// The display texts of row `row` of `model`, one per column, for a filter to look in.
+std::vector<std::string> rowTexts(const QAbstractItemModel& model, int row);
 
 // The text of message 5470 ("Filter"), and "12 of 141" (message 5471 between the numbers).
 QString filterCaption(const AppState& state);

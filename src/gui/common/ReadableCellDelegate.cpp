@@ -22,8 +22,7 @@ void ReadableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 bool ReadableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                     const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) {
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
   if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid()) {
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
@@ -35,7 +34,8 @@ bool ReadableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   const QString text = index.data(Qt::DisplayRole).toString();
   // The text's room: the cell less the check box or icon and the margins.
   const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-  if (!text.isEmpty() && shown.fontMetrics.horizontalAdvance(text) + margins > option.rect.width()) {
+  if (!text.isEmpty() &&
+      shown.fontMetrics.horizontalAdvance(text) + margins > option.rect.width()) {
     QToolTip::showText(event->globalPos(), text, view, option.rect);
   } else {
     QToolTip::hideText();

@@ -1,9 +1,9 @@
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
 
 #include <QAbstractTableModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,13 +117,19 @@ TFEtherCATMaster_SelectDev::TFEtherCATMaster_SelectDev(AppState& state, Services
   layout->addWidget(ACG, 1);
 
   connect(Btn_OK, &QPushButton::clicked, this, &TFEtherCATMaster_SelectDev::Btn_OKClick);
-  connect(ACG, &QTableView::doubleClicked, this, &TFEtherCATMaster_SelectDev::Btn_OKClick);
+  connect(ACG, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    // The row double-clicked is the one chosen.
+    if (!index.isValid()) return;
+    ACG->selectRow(index.row());
+    Btn_OKClick();
+  });
   connect(ACG->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TFEtherCATMaster_SelectDev::updateOk);
   connect(proxy_, &QAbstractItemModel::modelReset, this, &TFEtherCATMaster_SelectDev::updateOk);
   connect(filterBox_, &FilterBox::filtered, this, [this] {
     // The first matching row is chosen when the one chosen before is filtered out.
-    if (ACG->selectionModel()->selectedRows().isEmpty() && proxy_->rowCount() > 0) ACG->selectRow(0);
+    if (ACG->selectionModel()->selectedRows().isEmpty() && proxy_->rowCount() > 0)
+      ACG->selectRow(0);
     updateOk();
   });
   setDefaultClientSize(kClientWidth, 520);

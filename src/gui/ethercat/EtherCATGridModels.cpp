@@ -4,8 +4,8 @@
 #include <QHeaderView>
 
 #include "core/shell/AppState.h"
-#include "gui/common/GridHelpers.h"
 #include "core/text/ListFilter.h"
+#include "gui/common/GridHelpers.h"
 #include "gui/common/QtText.h"
 #include "gui/common/ReadableCellDelegate.h"
 

@@ -32,9 +32,9 @@
 #include "gui/parameters/TFParGen.h"
 #include "gui/profinet/ProfinetXml.h"
 #include "gui/profinet/TFProfinetFileName.h"
+#include "gui/shell/RecentProjectsStore.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
-#include "gui/shell/RecentProjectsStore.h"
 #include "gui/shell/TFOpenConf.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/Windows.h"
@@ -338,10 +338,9 @@ bool TFQuilloneFirmWare::Save_Setting() {
 
 void TFQuilloneFirmWare::Start_Program(const std::filesystem::path& NomeSW,
                                        const std::string& Parameter, bool tipo) {
-  const StartProgramOutcome outcome =
-      quillon::Start_Program(services_.launcher, NomeSW, Parameter, tipo, startProgramLimit, [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      });
+  const StartProgramOutcome outcome = quillon::Start_Program(
+      services_.launcher, NomeSW, Parameter, tipo, startProgramLimit,
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   if (outcome == StartProgramOutcome::NotStarted) {
     showStatus(toQ(state_.msg(kMsgUpdaterNotStarted)) + toQ(NomeSW), true);
   } else {

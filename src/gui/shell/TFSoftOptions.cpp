@@ -1,11 +1,11 @@
 #include "gui/shell/TFSoftOptions.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-
-#include <algorithm>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
