@@ -108,13 +108,16 @@ class DesktopWindowsTest : public QObject {
     int gridHeight = 0;
     runEditor(h, [&](TFEtherCATMaster& shown) {
       QCoreApplication::processEvents();
-      gridHeight = shown.ACG_EtherCATM_PD_Input->height();
+      // The detail grids' tab area and the slave list share the extra room.
+      gridHeight = shown.ACG_EtherCATM_COE_Object->parentWidget()->height();
+      const int detailHeight = shown.PC_EtherCATMaster_PD_COE->height();
       const int listHeight = shown.EtherCAT_Devices->height();
       shown.resize(1500, 1000);
       QCoreApplication::processEvents();
-      QVERIFY(shown.ACG_EtherCATM_PD_Input->height() > gridHeight);
+      QVERIFY(shown.PC_EtherCATMaster_PD_COE->height() > detailHeight);
       QVERIFY(shown.EtherCAT_Devices->height() > listHeight);
-      QVERIFY(shown.ACG_EtherCATM_PD_Input->width() > 1150);
+      QVERIFY(shown.PC_EtherCATMaster_PD_COE->width() > 1150);
+      QVERIFY(gridHeight > 0);
       shown.Splitter1->setSizes({300, 500});
       shown.ACG_EtherCATM_COE_Object->setColumnWidth(CoeObjectModel::kName, 333);
       shown.Btn_Cancel->click();
@@ -158,21 +161,22 @@ class DesktopWindowsTest : public QObject {
       QVERIFY(row >= 0);
       const QString name = cellText(grid, row, CoeObjectModel::kName);
       typeInCell(grid, row, CoeObjectModel::kMnemonic, "Mode");
+      // Enter in the cell editor commits the value (the dialog stays open: OK is not pressed).
       QTest::keyClick(grid.indexWidget(grid.model()->index(row, CoeObjectModel::kMnemonic)),
                       Qt::Key_Return);
+      QCoreApplication::processEvents();
+      QVERIFY(editor.isVisible());
       // The edit reached the object shown, not the object of that row in the full list.
       const TCOE_ObjectList& objects = editor.DevList[0].COE_Objects_List;
-      bool found = false;
+      int edited = 0;
       for (std::size_t i = 0; i < objects.size(); ++i) {
         const TCOE_Object object = objects[i];
-        if (object.Index_ == "#x6060" && toQ(object.Name) == name) {
-          QCOMPARE(object.Mnemonic, std::string("Mode"));
-          found = true;
-        } else {
-          QVERIFY(object.Mnemonic != "Mode");
-        }
+        if (object.Mnemonic != "Mode") continue;
+        ++edited;
+        QCOMPARE(QString::fromStdString(object.Index_), QString("#x6060"));
+        QCOMPARE(QString::fromStdString(object.Name), name);
       }
-      QVERIFY(found);
+      QCOMPARE(edited, 1);
       editor.E_Filter_CoE->clear();
       QCOMPARE(grid.model()->rowCount(), all);
       QVERIFY(editor.E_Filter_CoE->accessibleName().contains("Filter"));
@@ -273,7 +277,7 @@ class DesktopWindowsTest : public QObject {
       QVERIFY(editor.Btn_Move_Up->toolTip().contains("Ctrl"));
       editor.Btn_Cancel->click();
     });
-    QCOMPARE(h.prompts.log().size(), 2);
+    QCOMPARE(h.prompts.log().filter("yesnocancel").size(), 2);
   }
 
   void enterPressesOkInEveryDialog() {

@@ -125,9 +125,10 @@ class PdoMappingDialogTest : public QObject {
       });
       // The fixed input list now follows the mapping: A (Word, Counter), then D.
       const QTableView& input = *editor.ACG_EtherCATM_PD_Input;
-      QCOMPARE(column(input, 2),
+      QCOMPARE(column(input, 2, Qt::ToolTipRole),
                (QStringList{"Mapping device_Inputs A_Word", "Mapping device_Inputs A_Counter",
                             "Mapping device_Inputs D_D"}));
+      QCOMPARE(column(input, 2), (QStringList{"Inputs A_Word", "Inputs A_Counter", "Inputs D_D"}));
 
       // Deselect and select again: every ESI entry back, nothing inserted. Cancel keeps
       // the applied mapping.

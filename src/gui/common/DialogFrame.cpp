@@ -97,8 +97,9 @@ int DialogFrame::showModal() {
     // The first showing of a run takes the state the user left; without one the columns fit
     // their contents.
     stateRestored_ = true;
-    const std::unique_ptr<QSettings> settings = openDesktopSettings(state_);
-    if (!settings || !restoreWindowState(*settings, *this)) fitGridColumns(*this);
+    if (const std::unique_ptr<QSettings> settings = openDesktopSettings(state_))
+      restoreWindowState(*settings, *this);
+    fitGridColumns(*this);
   }
   nameControls();
   const int result = services_.modal.run(*this);

@@ -12,6 +12,9 @@ namespace quillon::gui {
 
 namespace {
 
+// Set on a grid whose columns are still to be fitted to their contents.
+constexpr const char* kFitColumns = "quillonFitColumns";
+
 QString groupOf(const QWidget& window) {
   return QStringLiteral("Windows/") + window.objectName();
 }
@@ -34,8 +37,12 @@ void saveWindowState(QSettings& settings, const QWidget& window) {
   for (const QSplitter* splitter : namedChildren<QSplitter>(window))
     settings.setValue(QStringLiteral("splitter/") + splitter->objectName(), splitter->saveState());
   for (const QTableView* grid : namedChildren<QTableView>(window)) {
-    settings.setValue(QStringLiteral("columns/") + grid->objectName(),
-                      grid->horizontalHeader()->saveState());
+    // The widths, one per column (a header state would also carry the model's sections).
+    QVariantList widths;
+    const int columns = grid->horizontalHeader()->count();
+    for (int c = 0; c < columns; ++c)
+      widths.push_back(grid->columnWidth(c));
+    settings.setValue(QStringLiteral("columns/") + grid->objectName(), widths);
   }
   settings.endGroup();
 }
@@ -51,13 +58,17 @@ bool restoreWindowState(QSettings& settings, QWidget& window) {
     if (!state.isEmpty()) splitter->restoreState(state);
   }
   for (QTableView* grid : namedChildren<QTableView>(window)) {
-    const QByteArray state =
-        settings.value(QStringLiteral("columns/") + grid->objectName()).toByteArray();
-    QHeaderView* header = grid->horizontalHeader();
-    // The stored state is the user's widths; how the grid stretches stays as the window sets it.
-    const bool stretch = header->stretchLastSection();
-    if (!state.isEmpty()) header->restoreState(state);
-    header->setStretchLastSection(stretch);
+    const QVariantList widths =
+        settings.value(QStringLiteral("columns/") + grid->objectName()).toList();
+    const bool stored = !widths.isEmpty() && widths.size() == grid->horizontalHeader()->count();
+    if (stored) {
+      for (int c = 0; c < widths.size(); ++c) {
+        const int width = widths[c].toInt();
+        if (width > 0) grid->setColumnWidth(c, width);
+      }
+    }
+    // A grid without stored widths fits its columns when first shown.
+    grid->setProperty(kFitColumns, !stored);
   }
   settings.endGroup();
   return placed;
@@ -66,7 +77,8 @@ bool restoreWindowState(QSettings& settings, QWidget& window) {
 void fitGridColumns(QWidget& window) {
   const int widest = std::max(120, window.width() / 3);
   for (QTableView* grid : window.findChildren<QTableView*>()) {
-    if (!grid->model()) continue;
+    if (!grid->model() || !grid->property(kFitColumns).toBool()) continue;
+    grid->setProperty(kFitColumns, false);
     const int columns = grid->model()->columnCount();
     for (int c = 0; c < columns; ++c) {
       if (grid->isColumnHidden(c)) continue;

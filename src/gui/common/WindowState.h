@@ -10,10 +10,11 @@ namespace quillon::gui {
 // settings. Restoring a grid without stored widths fits its columns to their contents.
 
 void saveWindowState(QSettings& settings, const QWidget& window);
-// Returns true when a stored geometry was applied.
+// Returns true when a stored geometry was applied. Grids without stored widths are marked to
+// be fitted by fitGridColumns.
 bool restoreWindowState(QSettings& settings, QWidget& window);
-// Fits the columns of every grid of `window` to their contents and titles, none wider than a
-// third of the window.
+// Fits the columns of every grid of `window` marked by restoreWindowState to their contents
+// and titles, none wider than a third of the window.
 void fitGridColumns(QWidget& window);
 
 }  // namespace quillon::gui

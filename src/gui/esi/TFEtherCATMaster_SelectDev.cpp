@@ -145,6 +145,7 @@ void TFEtherCATMaster_SelectDev::Set_Lang() {
   Btn_Cancel->setToolTip(toQ(state_.msg(5505)));
   model_->languageChanged();
   filterBox_->languageChanged();
+  ACG->setAccessibleName(toQ(state_.msg(5501)));
 }
 
 void TFEtherCATMaster_SelectDev::Fill(const std::vector<TDeviceChoiceRow>& rows) {

@@ -378,6 +378,11 @@ void TFEtherCATMaster::Set_Lang() {
     model->languageChanged();
   for (FilterBox* box : {inputFilter_, outputFilter_, coeFilter_})
     box->languageChanged();
+  // The grids are named by their titles for screen readers.
+  EtherCAT_Devices->setAccessibleName(toQ(s.msg(5302)));
+  ACG_EtherCATM_PD_Input->setAccessibleName(toQ(s.msg(5307)));
+  ACG_EtherCATM_PD_Output->setAccessibleName(toQ(s.msg(5308)));
+  ACG_EtherCATM_COE_Object->setAccessibleName(toQ(s.msg(5306)));
   nameControls();
 }
 

@@ -55,6 +55,9 @@ TFEtherCATMaster_Slots::TFEtherCATMaster_Slots(AppState& state, Services& servic
   L_Filter_Modules_Count->setObjectName(QStringLiteral("L_Filter_Modules_Count"));
   moduleFilter_ =
       new FilterBox(*E_Filter_Modules, *ACG_Modules, *moduleProxy_, L_Filter_Modules_Count, state);
+  // The titles name their grids for screen readers.
+  LTitle_Slots->setBuddy(ACG_Slots);
+  LTitle_Modules->setBuddy(ACG_Modules);
   Btn_SelectModule = new QPushButton(body());
   Btn_SelectModule->setObjectName(QStringLiteral("Btn_SelectModule"));
   Btn_ClestSlot = new QPushButton(body());
