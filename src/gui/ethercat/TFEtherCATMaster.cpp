@@ -328,6 +328,14 @@ void TFEtherCATMaster::setUpGrids() {
   widths(EtherCAT_Devices, {30, 50, 260, 170, 100, 110, 90});
   widths(ACG_EtherCATM_PD_Input, {40, 40, 420, 80, 60, 70, 70});
   widths(ACG_EtherCATM_PD_Output, {40, 40, 420, 80, 60, 70, 70});
+  // "Index:Sub" is shown right after the name (the model keeps it last).
+  for (QTableView* grid : {static_cast<QTableView*>(ACG_EtherCATM_PD_Input),
+                           static_cast<QTableView*>(ACG_EtherCATM_PD_Output)}) {
+    QHeaderView* header = grid->horizontalHeader();
+    header->moveSection(header->visualIndex(ProcessDataModel::kIndexSub),
+                        ProcessDataModel::kName + 1);
+    grid->setColumnWidth(ProcessDataModel::kIndexSub, 80);
+  }
   widths(ACG_EtherCATM_COE_Object,
          {45, 50, 60, 60, 200, 65, 50, 65, 70, 65, 65, 70, 70, 60, 60, 65});
 }
