@@ -16,6 +16,7 @@
 
 #include "EtherCATEditorDriver.h"
 #include "gui/common/DesktopSettings.h"
+#include "gui/common/Icons.h"
 #include "gui/common/QtText.h"
 #include "gui/ethercat/TFEtherCATMaster_PDO_Map_Insert.h"
 #include "gui/ethercat/TFEtherCATMaster_PDO_Mapping.h"
@@ -312,6 +313,22 @@ class DesktopWindowsTest : public QObject {
       QVERIFY2(!(dialog->windowFlags() & Qt::MSWindowsFixedSizeDialogHint),
                qPrintable(dialog->objectName()));
     }
+  }
+
+  void oneIconSetDrawnFromSvg() {
+    for (const char* name :
+         {"new", "open", "parameters", "ethercat", "gsdml", "update", "info", "options", "close"}) {
+      const QIcon icon = programIcon(name);
+      // Sharp at 100 % and 200 %: drawn from the SVG at each size.
+      for (const int size : {24, 48}) {
+        const QPixmap drawn = icon.pixmap(size, size);
+        QVERIFY2(!drawn.isNull(), name);
+        QCOMPARE(drawn.width(), size);
+      }
+    }
+    Harness h;
+    h.start();
+    QCOMPARE(h.main().Btn_Opz->iconSize(), h.main().Btn_New->iconSize());
   }
 
   void statusAreaSaysWhereTheImagesAre() {

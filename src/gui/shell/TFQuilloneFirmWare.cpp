@@ -22,6 +22,7 @@
 #include "core/shell/VersionCheck.h"
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/DialogFrame.h"
+#include "gui/common/Icons.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
@@ -67,7 +68,6 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
       services_(services) {
   setObjectName(QStringLiteral("FQuilloneFirmWare"));
   applyWindowLook(*this);
-  QStyle* style = this->style();
 
   // Controls at their places in the client area.
   L_SW_Code = label(16, 8, false);
@@ -84,25 +84,25 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
   for (QLabel* l : {L_Name_Conf, L_Name_Conf_L2})
     l->setFixedWidth(336);
 
-  Btn_Info = smallButton(516, style->standardIcon(QStyle::SP_MessageBoxInformation));
-  Btn_Opz = smallButton(574, style->standardIcon(QStyle::SP_FileDialogDetailedView));
-  Btn_Close = smallButton(632, style->standardIcon(QStyle::SP_DialogCloseButton));
+  Btn_Info = smallButton(516, programIcon("info"));
+  Btn_Opz = smallButton(574, programIcon("options"));
+  Btn_Close = smallButton(632, programIcon("close"));
 
   LL_Update = label(208, 19, true);
   LL_Update->setTextFormat(Qt::RichText);
   LL_Update->setVisible(false);
 
   L_Step_1 = label(16, 128, true);
-  Btn_New = stepButton(80, 112, style->standardIcon(QStyle::SP_FileIcon));
-  Btn_Open = stepButton(258, 112, style->standardIcon(QStyle::SP_DialogOpenButton));
+  Btn_New = stepButton(80, 112, programIcon("new"));
+  Btn_Open = stepButton(258, 112, programIcon("open"));
   L_Step_2 = label(16, 172, false);
-  Btn_Prm_Gen = stepButton(80, 156, style->standardIcon(QStyle::SP_ComputerIcon));
+  Btn_Prm_Gen = stepButton(80, 156, programIcon("parameters"));
   L_Step_3 = label(16, 216, false);
-  Btn_EtherCAT_Set_Access = stepButton(80, 200, style->standardIcon(QStyle::SP_DriveNetIcon));
+  Btn_EtherCAT_Set_Access = stepButton(80, 200, programIcon("ethercat"));
   L_Step_4 = label(16, 260, false);
-  Btn_PROFINET_XML = stepButton(80, 244, style->standardIcon(QStyle::SP_FileDialogContentsView));
+  Btn_PROFINET_XML = stepButton(80, 244, programIcon("gsdml"));
   L_Step_5 = label(16, 304, false);
-  Btn_CreateBin = stepButton(80, 288, style->standardIcon(QStyle::SP_ArrowUp));
+  Btn_CreateBin = stepButton(80, 288, programIcon("update"));
   L_Step_6 = label(16, 348, false);
   L_Step_7 = label(16, 392, false);
   L_Step_8 = label(16, 436, false);
@@ -182,7 +182,7 @@ QPushButton* TFQuilloneFirmWare::stepButton(int left, int top, const QIcon& glyp
 QPushButton* TFQuilloneFirmWare::smallButton(int left, const QIcon& glyph) {
   auto* b = new QPushButton(glyph, QString(), this);
   b->setGeometry(left, 8, 50, 50);
-  b->setIconSize(QSize(32, 32));
+  b->setIconSize(QSize(24, 24));  // one size for the whole icon set
   b->setFlat(true);
   return b;
 }
