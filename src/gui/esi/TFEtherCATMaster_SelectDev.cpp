@@ -101,6 +101,9 @@ TFEtherCATMaster_SelectDev::TFEtherCATMaster_SelectDev(AppState& state, Services
   ACG->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   ACG->horizontalHeader()->setStretchLastSection(true);
   ACG->verticalHeader()->setVisible(false);
+  // One line per device, so that many devices fit in view.
+  ACG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ACG->verticalHeader()->setDefaultSectionSize(ACG->fontMetrics().height() + 6);
   ACG->setColumnWidth(0, 420);
   ACG->setColumnWidth(1, 260);
   ACG->setColumnWidth(2, 140);
