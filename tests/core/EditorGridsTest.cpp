@@ -55,5 +55,40 @@ TEST(EditorGrids, ProcessDataRowsRunFromFixedIntoSlotObjects) {
   EXPECT_TRUE(processDataRows(TESI_File{}, true).empty());
 }
 
+TEST(EditorGrids, ReadableTextsOfAnEntry) {
+  TESI_File slave;
+  slave.Slots_List.resize(2);
+  slave.Slots_List[1].Select_Module.resize(2);
+  slave.Slots_List[1].Select_Module[0].Name = "AI 2Ch";
+  TPD_Def object;
+  object.Name = "Inputs";
+  TPD_Entry_Def entry;
+  entry.Name = "Value";
+  entry.Index = "#x6000";
+  entry.SubIndex = "1";
+  EXPECT_EQ(processDataShortName(object, entry), "Inputs_Value");
+  EXPECT_EQ(processDataIndexSub(entry), "#x6000:1");
+  EXPECT_EQ(processDataSlotText(slave, object), "");  // the device's own object
+  object.Is_Slot = true;
+  object.Slot_No = 1;
+  object.Slot_InstanceNo = 0;
+  EXPECT_EQ(processDataSlotText(slave, object), "2.1: AI 2Ch");
+  object.Slot_InstanceNo = 1;  // an empty instance has no module name
+  EXPECT_EQ(processDataSlotText(slave, object), "2.2");
+  object.Slot_No = 7;  // out of the list: the numbers only
+  EXPECT_EQ(processDataSlotText(slave, object), "8.2");
+
+  const struct {
+    const char* index;
+    bool padding;
+  } cases[] = {{"0", true}, {"#x0", true}, {"#x0000", true}, {"#x6000", false}, {"", false}};
+  for (const auto& c : cases) {
+    entry.Index = c.index;
+    EXPECT_EQ(isPaddingEntry(entry), c.padding) << c.index;
+  }
+  entry.Index = "";
+  EXPECT_EQ(processDataIndexSub(entry), "");
+}
+
 }  // namespace
 }  // namespace quillon

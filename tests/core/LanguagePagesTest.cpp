@@ -58,5 +58,20 @@ TEST(LanguagePages, LabelAndQuestionTexts) {
             "ais");
 }
 
+TEST(LanguagePages, EnglishIsAlwaysOffered) {
+  test::TempFolder dir;
+  // No language file at all: English alone, one page.
+  EXPECT_EQ(offeredLanguages(dir.path()), (std::vector<std::string>{"English.lng"}));
+  dir.write("Deutsch.lng", "");
+  dir.write("Italiano.lng", "");
+  EXPECT_EQ(offeredLanguages(dir.path()),
+            (std::vector<std::string>{"Deutsch.lng", "English.lng", "Italiano.lng"}));
+  // An English file of the folder is listed once.
+  dir.write("english.lng", "");
+  EXPECT_EQ(offeredLanguages(dir.path()),
+            (std::vector<std::string>{"Deutsch.lng", "english.lng", "Italiano.lng"}));
+  EXPECT_EQ(offeredLanguages(dir / "missing"), (std::vector<std::string>{"English.lng"}));
+}
+
 }  // namespace
 }  // namespace quillon

@@ -149,7 +149,9 @@ class EtherCATMasterTest : public QObject {
       const QTableView& input = *editor.ACG_EtherCATM_PD_Input;
       QCOMPARE(cellText(input, 0, 0), QString("1"));
       QCOMPARE(cellText(input, 0, 1), QString());
-      QCOMPARE(cellText(input, 0, 2), QString("NI 9144_Slot 1 - 9215_IN 1.1"));
+      // The name without the device's name in front; the full name is its tooltip.
+      QCOMPARE(cellText(input, 0, 2), QString("Slot 1 - 9215_IN 1.1"));
+      QCOMPARE(cellText(input, 0, 2, Qt::ToolTipRole), QString("NI 9144_Slot 1 - 9215_IN 1.1"));
       QCOMPARE(cellText(input, 0, 3), QString("WORD"));
       QCOMPARE(cellText(input, 0, 4), QString("16"));
 
@@ -246,7 +248,8 @@ class EtherCATMasterTest : public QObject {
       editor.Btn_Slots_Conf_EtherCAT_Slave->click();
       const QTableView& input = *editor.ACG_EtherCATM_PD_Input;
       QVERIFY(input.model()->rowCount() > 1);
-      QCOMPARE(cellText(input, 1, ProcessDataModel::kSlot), QString("Slot"));
+      // "slot.instance: module name".
+      QVERIFY(cellText(input, 1, ProcessDataModel::kSlot).startsWith("1.1: "));
 
       h.prompts.clear();
       editor.Btn_OK->click();  // empty node addresses

@@ -57,7 +57,7 @@ class PdoMappingDialogTest : public QObject {
       addSlave(h, editor, fixtureEsi("pdo_mapping.xml"));
       runMapping(h, editor, [&](TFEtherCATMaster_PDO_Mapping& dialog) {
         QCOMPARE(dialog.windowTitle(), QString("EtherCAT Master - PDO Map"));
-        QCOMPARE(dialog.size(), QSize(960, 337));
+        QCOMPARE(dialog.size(), QSize(960, 520));
         const QTableView& pdos = *dialog.ACG_PDO_Map;
         QCOMPARE(column(pdos, 1), (QStringList{"Inputs A", "Inputs B", "Inputs C", "Inputs D",
                                                "Fixed inputs", "Outputs", "Outputs B"}));
@@ -125,9 +125,10 @@ class PdoMappingDialogTest : public QObject {
       });
       // The fixed input list now follows the mapping: A (Word, Counter), then D.
       const QTableView& input = *editor.ACG_EtherCATM_PD_Input;
-      QCOMPARE(column(input, 2),
+      QCOMPARE(column(input, 2, Qt::ToolTipRole),
                (QStringList{"Mapping device_Inputs A_Word", "Mapping device_Inputs A_Counter",
                             "Mapping device_Inputs D_D"}));
+      QCOMPARE(column(input, 2), (QStringList{"Inputs A_Word", "Inputs A_Counter", "Inputs D_D"}));
 
       // Deselect and select again: every ESI entry back, nothing inserted. Cancel keeps
       // the applied mapping.

@@ -27,10 +27,11 @@ std::string readFile(const fs::path& file) {
 }
 
 // The files below `folder`, as paths relative to it.
+// The files of the program's documents (the desktop's window state left aside).
 QStringList filesIn(const fs::path& folder) {
   QStringList files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
+    if (entry.is_regular_file() && entry.path().filename() != "QuillonDesktop.ini")
       files << QString::fromStdString(entry.path().lexically_relative(folder).string());
   }
   files.sort();

@@ -1,7 +1,9 @@
 // The device selection dialog shown when an ESI file describes several devices.
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -42,8 +44,13 @@ class SelectDevTest : public QObject {
     QCOMPARE(dialog.L_SW_Desc->text(), QString("EtherCAT Master - Select Device"));
     QCOMPARE(dialog.Btn_OK->toolTip(), QString("Confirm the selected EtherCAT Slave Device"));
     QCOMPARE(dialog.Btn_Cancel->text(), QString("Cancel"));
-    QCOMPARE(dialog.size(), QSize(1000, 337));
+    // Resizable: it opens at a useful size and has a smaller minimum.
+    QCOMPARE(dialog.size(), QSize(1000, 520));
+    QVERIFY(dialog.minimumWidth() < dialog.width() && dialog.minimumHeight() < dialog.height());
+    QVERIFY(dialog.maximumSize() != dialog.minimumSize());
 
+    QAbstractItemModelTester tester(dialog.ACG->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     dialog.Fill(kRows);
     const QAbstractItemModel& model = *dialog.ACG->model();
     QCOMPARE(model.rowCount(), 3);
@@ -66,18 +73,23 @@ class SelectDevTest : public QObject {
     TFEtherCATMaster_SelectDev& dialog = *h.windows->selectDev;
     h.modal.expect([](QDialog& d) {
       auto& select = static_cast<TFEtherCATMaster_SelectDev&>(d);
-      QCOMPARE(select.SelectedDevice(), -1);
+      // Every opening starts with the first row chosen.
+      QCOMPARE(select.SelectedDevice(), 0);
+      QVERIFY(select.Btn_OK->isEnabled());
+      select.ACG->clearSelection();
+      QVERIFY(!select.Btn_OK->isEnabled());
       select.Btn_OK->click();  // no row selected: stays open
       QVERIFY(select.isVisible());
       selectRow(select, 1);
+      QVERIFY(select.Btn_OK->isEnabled());
       select.Btn_OK->click();
     });
     QCOMPARE(dialog.ChooseDevice(kRows), 1);
 
-    // Cancel, even with a row selected; and a fresh showing starts without a selection.
+    // Cancel, even with a row selected; and a fresh showing starts at the first row again.
     h.modal.expect([](QDialog& d) {
       auto& select = static_cast<TFEtherCATMaster_SelectDev&>(d);
-      QCOMPARE(select.SelectedDevice(), -1);
+      QCOMPARE(select.SelectedDevice(), 0);
       selectRow(select, 2);
       select.Btn_Cancel->click();
     });
@@ -85,6 +97,47 @@ class SelectDevTest : public QObject {
     QCOMPARE(h.modal.shown,
              (QStringList{"FEtherCATMaster_SelectDev", "FEtherCATMaster_SelectDev"}));
     QVERIFY(h.modal.leftOpen.isEmpty());
+  }
+
+  void enterAndDoubleClickChoose() {
+    Harness h;
+    h.start();
+    TFEtherCATMaster_SelectDev& dialog = *h.windows->selectDev;
+    h.modal.expect([](QDialog& d) {
+      auto& select = static_cast<TFEtherCATMaster_SelectDev&>(d);
+      selectRow(select, 2);
+      QTest::keyClick(select.ACG, Qt::Key_Return);
+    });
+    QCOMPARE(dialog.ChooseDevice(kRows), 2);
+    h.modal.expect([](QDialog& d) {
+      auto& select = static_cast<TFEtherCATMaster_SelectDev&>(d);
+      emit select.ACG->doubleClicked(select.ACG->model()->index(1, 0));
+    });
+    QCOMPARE(dialog.ChooseDevice(kRows), 1);
+    QVERIFY(h.modal.leftOpen.isEmpty());
+  }
+
+  void filterFindsNameProductCodeAndRevision() {
+    Harness h;
+    h.start();
+    TFEtherCATMaster_SelectDev& dialog = *h.windows->selectDev;
+    dialog.Fill(kRows);
+    const struct {
+      const char* filter;
+      int shown;
+      const char* count;
+    } cases[] = {{"second", 1, "1 of 3"}, {"0x0000ABCD", 1, "1 of 3"}, {"device", 3, "3 of 3"},
+                 {"100000", 1, "1 of 3"}, {"nothing", 0, "0 of 3"},    {"", 3, "3 of 3"}};
+    for (const auto& c : cases) {
+      dialog.E_Filter->setText(QString::fromUtf8(c.filter));
+      QCOMPARE(dialog.ACG->model()->rowCount(), c.shown);
+      QCOMPARE(dialog.L_Filter_Count->text(), QString::fromUtf8(c.count));
+      QCOMPARE(dialog.Btn_OK->isEnabled(), c.shown > 0);
+    }
+    // The chosen position is the device's position in the file, not the filtered row.
+    dialog.E_Filter->setText(QStringLiteral("third"));
+    QCOMPARE(dialog.SelectedDevice(), 2);
+    QCOMPARE(dialog.E_Filter->accessibleName(), QString("Filter"));
   }
 
   void answersTheCoreLoadingThroughTheCallback() {

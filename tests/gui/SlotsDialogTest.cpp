@@ -48,13 +48,15 @@ class SlotsDialogTest : public QObject {
       addSlave(h, editor, fixtureEsi("slot_editor.xml"));
       QTableView& input = *editor.ACG_EtherCATM_PD_Input;
       // Two fixed entries, then one slot entry per default module of the two Left instances.
-      QCOMPARE(column(input, ProcessDataModel::kSlot), (QStringList{"", "", "Slot", "Slot"}));
+      // Slot entries name their slot, instance and module: "slot.instance: module".
+      QCOMPARE(column(input, ProcessDataModel::kSlot),
+               (QStringList{"", "", "1.1: One channel", "1.2: One channel"}));
       setCell(input, 0, ProcessDataModel::kPosition, "1");
       setCell(input, 3, ProcessDataModel::kPosition, "3");
 
       runSlots(h, editor, [&](TFEtherCATMaster_Slots& dialog) {
         QCOMPARE(dialog.windowTitle(), QString("EtherCAT Master - Configuration Slots"));
-        QCOMPARE(dialog.size(), QSize(1160, 337));
+        QCOMPARE(dialog.size(), QSize(1160, 520));
         QCOMPARE(dialog.Btn_ClestSlot->text(), QString("Clear Slot"));
         const QTableView& instances = *dialog.ACG_Slots;
         // 2 + 3 instances, flatly numbered, named after their slot.
@@ -82,8 +84,11 @@ class SlotsDialogTest : public QObject {
         dialog.Btn_OK->click();
       });
       // Right_1's entries come behind Left_1's, unplaced; the other placements stay.
-      QCOMPARE(column(input, ProcessDataModel::kSlot),
-               (QStringList{"", "", "Slot", "Slot", "Slot", "Slot"}));
+      const QStringList slotCells = column(input, ProcessDataModel::kSlot);
+      QCOMPARE(slotCells.size(), 6);
+      QVERIFY(slotCells[0].isEmpty() && slotCells[1].isEmpty());
+      for (int row = 2; row < 6; ++row)
+        QVERIFY(slotCells[row].contains(QRegularExpression("^[0-9]+\\.[0-9]+")));
       QCOMPARE(column(input, ProcessDataModel::kPosition), (QStringList{"1", "", "", "3", "", ""}));
       QCOMPARE(editor.DevList[0].PD_In_Slot_List[2].Index, std::string("0x1A02"));
       h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line

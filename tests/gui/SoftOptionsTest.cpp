@@ -155,19 +155,42 @@ class SoftOptionsTest : public QObject {
     QVERIFY(!h.main().Timer_Update->isActive());
   }
 
-  void noLanguageFiles() {
+  void noLanguageFilesStillOfferEnglish() {
     Harness h;
     h.start();
     h.modal.expect([](QDialog& d) {
       auto& o = static_cast<TFSoftOptions&>(d);
-      QCOMPARE(o.L_Page_Lang->text(), QString("Page 1 / 0"));
-      for (int k = 0; k < 6; ++k)
+      // English, the built-in language, with a built-in flag; one page needs no pager.
+      QVERIFY(shown(o.L_L[0]));
+      QCOMPARE(o.L_L[0]->text(), QString("English"));
+      QVERIFY(shown(o.I_L[0]));
+      for (int k = 1; k < 6; ++k)
         QVERIFY(!shown(o.L_L[k]));
-      o.Btn_Next->click();  // shown, does nothing
-      QCOMPARE(o.Show_Page, 1);
+      QVERIFY(!shown(o.L_Page_Lang) && !shown(o.Btn_Prev) && !shown(o.Btn_Next));
       o.Btn_Cancel->click();
     });
     h.main().Btn_Opz->click();
+  }
+
+  void backToEnglishWithoutAnEnglishFile() {
+    Harness h;
+    h.writeFile("LANGUAGE/Deutsch.lng", "STR13 = Optionen\r\n");
+    h.start();
+    TFQuilloneFirmWare& w = h.main();
+    h.prompts.answers.push_back(Prompts::Answer::Yes);
+    h.prompts.answers.push_back(Prompts::Answer::Yes);
+    h.modal.expect([&](QDialog& d) {
+      auto& o = static_cast<TFSoftOptions&>(d);
+      QCOMPARE(o.L_L[0]->text(), QString("Deutsch"));
+      QCOMPARE(o.L_L[1]->text(), QString("English"));
+      QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+      QCOMPARE(w.Btn_Opz->toolTip(), QString("Optionen"));
+      QTest::mouseClick(o.L_L[1], Qt::LeftButton);  // and back
+      QCOMPARE(w.Btn_Opz->toolTip(), QString("Options"));
+      o.Btn_OK->click();
+    });
+    w.Btn_Opz->click();
+    QCOMPARE(h.state.Language_Name, std::string("English"));
   }
 };
 

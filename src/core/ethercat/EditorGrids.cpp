@@ -1,5 +1,7 @@
 #include "core/ethercat/EditorGrids.h"
 
+#include "core/text/EsiNumber.h"
+
 namespace quillon {
 
 namespace {
@@ -66,6 +68,32 @@ std::string processDataName(const TESI_File& slave, const TPD_Def& object,
   name += '_';
   name += entry.Name;
   return name;
+}
+
+std::string processDataShortName(const TPD_Def& object, const TPD_Entry_Def& entry) {
+  return object.Name + '_' + entry.Name;
+}
+
+std::string processDataSlotText(const TESI_File& slave, const TPD_Def& object) {
+  if (!object.Is_Slot || object.Slot_No < 0 || object.Slot_InstanceNo < 0) return {};
+  std::string text =
+      std::to_string(object.Slot_No + 1) + '.' + std::to_string(object.Slot_InstanceNo + 1);
+  const std::size_t slot = static_cast<std::size_t>(object.Slot_No);
+  const std::size_t instance = static_cast<std::size_t>(object.Slot_InstanceNo);
+  if (slot < slave.Slots_List.size() && instance < slave.Slots_List[slot].Select_Module.size()) {
+    const std::string& module = slave.Slots_List[slot].Select_Module[instance].Name;
+    if (!module.empty()) text += ": " + module;
+  }
+  return text;
+}
+
+std::string processDataIndexSub(const TPD_Entry_Def& entry) {
+  if (entry.Index.empty()) return {};
+  return entry.SubIndex.empty() ? entry.Index : entry.Index + ':' + entry.SubIndex;
+}
+
+bool isPaddingEntry(const TPD_Entry_Def& entry) {
+  return esiNumberOr(entry.Index, -1) == 0;
 }
 
 }  // namespace quillon

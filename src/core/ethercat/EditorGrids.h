@@ -48,4 +48,20 @@ const TPD_Entry_Def& processDataEntry(const TESI_File& slave, bool input,
 std::string processDataName(const TESI_File& slave, const TPD_Def& object,
                             const TPD_Entry_Def& entry);
 
+// How the grids show an entry to be read at a glance (display only: nothing stored changes).
+
+// The object's and the entry's name without the device's name in front ("Inputs_Value"):
+// the device is the selected slave already; the full name is the tooltip.
+std::string processDataShortName(const TPD_Def& object, const TPD_Entry_Def& entry);
+
+// The "Slot" cell of a slot module's entry: "slot.instance: module name" counted from 1
+// ("2.1: AI 2Ch"); empty for the device's own objects.
+std::string processDataSlotText(const TESI_File& slave, const TPD_Def& object);
+
+// "index:sub-index" of an entry as the ESI writes them ("#x6000:1"); empty without an index.
+std::string processDataIndexSub(const TPD_Entry_Def& entry);
+
+// A padding entry (object index 0) holds no data: it only fills bits of its PDO.
+bool isPaddingEntry(const TPD_Entry_Def& entry);
+
 }  // namespace quillon

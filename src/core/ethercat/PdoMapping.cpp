@@ -79,8 +79,8 @@ std::vector<PdoMapRow> pdoMapRows(const TESI_File& slave) {
   for (const bool input : {true, false}) {
     const std::vector<TDevicePdo>& pdos = pdosOf(*device, input);
     for (std::size_t i = 0; i < pdos.size(); ++i) {
-      rows.push_back(
-          {appSelected(stateOf(slave, input, i)), pdos[i].Name, input, !pdos[i].GetFixed()});
+      rows.push_back({appSelected(stateOf(slave, input, i)), pdos[i].Name, input,
+                      !pdos[i].GetFixed(), pdos[i].Index_});
     }
   }
   return rows;

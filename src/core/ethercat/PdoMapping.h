@@ -38,6 +38,7 @@ struct PdoMapRow {
   std::string Name;
   bool Input = true;
   bool Editable = true;
+  std::string Index;  // the PDO's index as the ESI writes it (#x1A00), shown beside its name
 };
 std::vector<PdoMapRow> pdoMapRows(const TESI_File& slave);
 

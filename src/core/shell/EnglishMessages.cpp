@@ -43,6 +43,11 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {35, "Error! A value of the project does not fit its field in the device images, nothing was written: "},
     {36, "The EtherCAT configuration has no slave: the EtherCAT master image will be empty. Build the device images anyway?"},
     {37, "Error! The project is in use by another configurator or command, so it cannot be changed here: "},
+    {40, "GSDML file written: "},
+    {41, "Device images written to: "},
+    {42, "Updater started: "},
+    {43, "Error! The updater could not be started: "},
+    {44, "Recent Configurations"},
     {73, "PROFINET XML"},
     {74, "Create the GSDML File for PROFINET"},
 
@@ -390,6 +395,14 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5497, "Add Folder…"},
     {5498, "Remove Folder"},
     {5499, "Error!! The catalogue cannot be used: "},
+
+    // Filter boxes, grid columns and shortcuts of the windows
+    {5470, "Filter"},
+    {5471, " of "},
+    {5472, "Index:Sub"},
+    {5473, "Object index and sub-index of the entry"},
+    {5474, "Padding (no data)"},
+    {5475, "Index"},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},

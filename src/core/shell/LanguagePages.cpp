@@ -9,6 +9,15 @@
 
 namespace quillon {
 
+namespace {
+
+bool languageOrder(const std::string& a, const std::string& b) {
+  const std::string ua = asciiUpper(a), ub = asciiUpper(b);
+  return ua != ub ? ua < ub : a < b;
+}
+
+}  // namespace
+
 std::vector<std::string> Create_Lang_List(const std::filesystem::path& languageDir) {
   std::vector<std::string> files;
   std::error_code ec;
@@ -22,10 +31,18 @@ std::vector<std::string> Create_Lang_List(const std::filesystem::path& languageD
     if (::access(entry.path().c_str(), R_OK) != 0) continue;
     files.push_back(std::move(name));
   }
-  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-    const std::string ua = asciiUpper(a), ub = asciiUpper(b);
-    return ua != ub ? ua < ub : a < b;
+  std::sort(files.begin(), files.end(), languageOrder);
+  return files;
+}
+
+std::vector<std::string> offeredLanguages(const std::filesystem::path& languageDir) {
+  std::vector<std::string> files = Create_Lang_List(languageDir);
+  const std::string english = "English.lng";  // the built-in language
+  const bool listed = std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+    return equalsIgnoreAsciiCase(file, english);
   });
+  if (!listed)
+    files.insert(std::upper_bound(files.begin(), files.end(), english, languageOrder), english);
   return files;
 }
 

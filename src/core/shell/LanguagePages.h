@@ -18,6 +18,11 @@ inline constexpr int kLanguagesPerPage = 6;
 // name ends in ".lng", sorted without regard to letter case.
 std::vector<std::string> Create_Lang_List(const std::filesystem::path& languageDir);
 
+// The languages the options offer: those of `languageDir` and always English, the built-in
+// language, also without an "English.lng" (so the user can always get back to it); sorted
+// as Create_Lang_List sorts.
+std::vector<std::string> offeredLanguages(const std::filesystem::path& languageDir);
+
 // The number of pages for `languageCount` languages (0 for none).
 int languagePageCount(int languageCount);
 

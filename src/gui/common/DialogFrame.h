@@ -27,6 +27,10 @@ void applyWindowLook(QWidget& window);
 // `L_SW_Code` and the dialog's description `L_SW_Desc`, the working area `body()`, and a
 // bottom panel `P_Button` with `Btn_OK` and `Btn_Cancel`. Every dialog exists for the whole
 // run and is shown modally through `showModal()`, which first runs `FormShow()`.
+// Dialogs are built from layouts and can be resized and maximised; each remembers its size,
+// position, splitters and column widths in the desktop settings (see DesktopSettings.h).
+// "OK" is the default button: Enter presses it whenever no cell editor takes the key, and
+// Escape cancels.
 class DialogFrame : public QDialog {
   Q_OBJECT
 
@@ -56,14 +60,21 @@ class DialogFrame : public QDialog {
   // Places `widget` in the working area at a position given in the dialog's client
   // coordinates (the title panel included).
   void place(QWidget* widget, int left, int top, int width = -1, int height = -1);
-  // Sets a fixed client size.
-  void setFixedClientSize(int width, int height);
+  // Sets the size the dialog opens with before the user has sized it, and a minimum size
+  // that keeps its layout readable.
+  void setDefaultClientSize(int width, int height);
+  // Dialogs written for fixed sizes: the size is now the opening size, the dialog stays
+  // resizable.
+  void setFixedClientSize(int width, int height) { setDefaultClientSize(width, height); }
+  // Renews the names screen readers announce (call after the texts change).
+  void nameControls();
 
   AppState& state_;
   Services& services_;
 
  private:
   QWidget* body_ = nullptr;
+  bool stateRestored_ = false;
 };
 
 }  // namespace quillon::gui

@@ -1,6 +1,7 @@
 #include "gui/common/GridHelpers.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,11 +14,20 @@ namespace quillon::gui {
 
 void Grid_Enter_Next_Cell(QTableView& table, int& key, const AppState& state) {
   if (!state.enable_jump_field_tables || (key != Qt::Key_Return && key != Qt::Key_Enter)) return;
+  // In a list the user only chooses from, Enter is the dialog's (it presses OK).
+  if (table.editTriggers() == QAbstractItemView::NoEditTriggers) return;
   const QAbstractItemModel* model = table.model();
   const QModelIndex current = table.currentIndex();
   if (model && current.isValid()) {
-    const GridCell next = quillon::Grid_Enter_Next_Cell({current.row(), current.column()},
-                                                        model->rowCount(), model->columnCount());
+    // Only cells the user can change are stepped on (not row numbers, names, padding).
+    const GridCell next = quillon::Grid_Enter_Next_Editable_Cell(
+        {current.row(), current.column()}, model->rowCount(), model->columnCount(),
+        [model](GridCell cell) {
+          const QModelIndex index = model->index(cell.row, cell.column);
+          // Padding entries can be placed, but the movement passes them over.
+          return (model->flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) != 0 &&
+                 !index.data(kSkipOnJumpRole).toBool();
+        });
     table.setCurrentIndex(model->index(next.row, next.column));
   }
   key = 0;
@@ -41,7 +51,12 @@ class GridConveniences final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == &table_ && event->type() == QEvent::KeyPress) {
-      int key = static_cast<QKeyEvent*>(event)->key();
+      const auto* press = static_cast<QKeyEvent*>(event);
+      if (press->key() == Qt::Key_Tab && (press->modifiers() & Qt::ControlModifier)) {
+        leaveGrid();
+        return true;
+      }
+      int key = press->key();
       Grid_Enter_Next_Cell(table_, key, state_);
       if (key == 0) return true;
     }
@@ -49,6 +64,15 @@ class GridConveniences final : public QObject {
   }
 
  private:
+  // Ctrl+Tab: the focus goes to the control after the grid (Tab moves between its cells).
+  void leaveGrid() {
+    const bool cells = table_.tabKeyNavigation();
+    table_.setTabKeyNavigation(false);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(&table_, &tab);
+    table_.setTabKeyNavigation(cells);
+  }
+
   QTableView& table_;
   const AppState& state_;
 };

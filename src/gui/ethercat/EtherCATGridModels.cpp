@@ -1,12 +1,15 @@
 #include "gui/ethercat/EtherCATGridModels.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QHeaderView>
 
 #include "core/ethercat/ConfigurationCheck.h"
 #include "core/shell/AppState.h"
+#include "core/text/ListFilter.h"
 #include "gui/common/GridHelpers.h"
 #include "gui/common/QtText.h"
+#include "gui/common/ReadableCellDelegate.h"
 
 namespace quillon::gui {
 
@@ -21,6 +24,10 @@ bool isCheckText(const QVariant& value) {
 }
 
 namespace {
+
+constexpr int kMsgIndexSubHeader = 5472;
+constexpr int kMsgIndexSubHint = 5473;
+constexpr int kMsgPadding = 5474;
 
 QVariant checkData(bool checked, int role) {
   if (role == Qt::CheckStateRole) return checked ? Qt::Checked : Qt::Unchecked;
@@ -190,18 +197,34 @@ int ProcessDataModel::rowCount(const QModelIndex& parent) const {
 
 QVariant ProcessDataModel::data(const QModelIndex& index, int role) const {
   const TESI_File* slave = current();
-  if (!slave || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!slave || !index.isValid()) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole &&
+      role != Qt::ForegroundRole && role != kSkipOnJumpRole) {
+    return {};
+  }
   const ProcessDataRow& row = rows_.at(static_cast<std::size_t>(index.row()));
   if (!processDataRowValid(*slave, input_, row)) return {};
   const TPD_Def& object = processDataObject(*slave, input_, row);
   const TPD_Entry_Def& entry = processDataEntry(*slave, input_, row);
+  const bool padding = isPaddingEntry(entry);
+  if (role == kSkipOnJumpRole) return padding;
+  if (role == Qt::ForegroundRole) return padding ? QVariant(QColor(Qt::gray)) : QVariant();
+  if (role == Qt::ToolTipRole) {
+    // The name's tooltip is the full name; other cells get theirs when clipped (the delegate).
+    if (index.column() != kName) return {};
+    QString tip = toQ(processDataName(*slave, object, entry));
+    if (padding) tip += QStringLiteral("\n") + toQ(state_.msg(kMsgPadding));
+    return tip;
+  }
   switch (index.column()) {
     case kNumber:
       return index.row() + 1;
     case kSlot:
-      return row.slot ? QStringLiteral("Slot") : QString();
+      return row.slot ? toQ(processDataSlotText(*slave, object)) : QString();
     case kName:
-      return toQ(processDataName(*slave, object, entry));
+      return toQ(processDataShortName(object, entry));
+    case kIndexSub:
+      return toQ(processDataIndexSub(entry));
     case kType:
       return toQ(entry.Datatype);
     case kLength:
@@ -238,6 +261,26 @@ bool ProcessDataModel::setData(const QModelIndex& index, const QVariant& value, 
   }
   emit dataChanged(index, index);
   return true;
+}
+
+QVariant ProcessDataModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && section == kIndexSub) {
+    if (role == Qt::DisplayRole) return toQ(state_.msg(kMsgIndexSubHeader));
+    if (role == Qt::ToolTipRole) return toQ(state_.msg(kMsgIndexSubHint));
+    return {};
+  }
+  return HintedTableModel::headerData(section, orientation, role);
+}
+
+std::vector<std::string> ProcessDataModel::filterTexts(int r) const {
+  const TESI_File* slave = current();
+  if (!slave || r < 0 || static_cast<std::size_t>(r) >= rows_.size()) return {};
+  const ProcessDataRow& row = rows_[static_cast<std::size_t>(r)];
+  if (!processDataRowValid(*slave, input_, row)) return {};
+  const TPD_Def& object = processDataObject(*slave, input_, row);
+  const TPD_Entry_Def& entry = processDataEntry(*slave, input_, row);
+  return {processDataShortName(object, entry), processDataSlotText(*slave, object),
+          processDataIndexSub(entry), entry.Datatype, entry.Mnemonic};
 }
 
 Qt::ItemFlags ProcessDataModel::flags(const QModelIndex& index) const {
@@ -397,6 +440,14 @@ bool CoeObjectModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
+bool CoeObjectModel::rowMatches(int row, const std::string& filter) const {
+  const TESI_File* slave = current();
+  if (!slave || row < 0 || static_cast<std::size_t>(row) >= slave->COE_Objects_List.size())
+    return false;
+  const TCOE_Object object = slave->COE_Objects_List[static_cast<std::size_t>(row)];
+  return coeObjectMatchesFilter(object.Index_, object.SubIndex, object.Name, filter);
+}
+
 Qt::ItemFlags CoeObjectModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
   if (!current()) return f;
@@ -413,6 +464,7 @@ void setUpEditorGrid(QTableView& grid, const AppState& state) {
   grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid.horizontalHeader()->setHighlightSections(false);
   grid.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  grid.setItemDelegate(new ReadableCellDelegate(&grid));
   installGridConveniences(grid, state);
 }
 

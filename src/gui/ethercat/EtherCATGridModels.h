@@ -8,6 +8,7 @@
 
 #include "core/esi/EsiFile.h"
 #include "core/ethercat/EditorGrids.h"
+#include "gui/common/GridHelpers.h"
 
 namespace quillon {
 struct AppState;
@@ -30,6 +31,8 @@ class EditGrid : public QTableView {
   explicit EditGrid(QWidget* parent = nullptr);
   // Commits and closes the editor of the current cell, if one is open.
   void commitOpenEditor();
+  // True while a cell editor is open.
+  bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 };
 
 // Column headers and header hints shared by the editor's models: header k is message
@@ -84,10 +87,24 @@ class DeviceGridModel final : public HintedTableModel {
 };
 
 // A process data grid (`ACG_EtherCATM_PD_Input` or `ACG_EtherCATM_PD_Output`) over one slave:
-// one row per entry, fixed objects first, then slot objects.
+// one row per entry, fixed objects first, then slot objects. For reading at a glance (nothing
+// stored changes): names without the device's name (the full name is the tooltip), "Slot"
+// as "slot.instance: module name", an "Index:Sub" column (kIndexSub, shown after the name),
+// padding entries muted.
 class ProcessDataModel final : public HintedTableModel {
  public:
-  enum Column { kNumber, kSlot, kName, kType, kLength, kPosition, kStartBit, kMnemonic, kColumns };
+  enum Column {
+    kNumber,
+    kSlot,
+    kName,
+    kType,
+    kLength,
+    kPosition,
+    kStartBit,
+    kMnemonic,
+    kIndexSub,
+    kColumns
+  };
 
   ProcessDataModel(const AppState& state, bool input, std::vector<TESI_File>& devList,
                    const std::vector<std::string>& hints, QObject* parent);
@@ -100,6 +117,9 @@ class ProcessDataModel final : public HintedTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // The texts a filter looks in: name (short and full), slot, index:sub-index, type, mnemonic.
+  std::vector<std::string> filterTexts(int row) const;
 
  private:
   TESI_File* current() const;
@@ -144,6 +164,8 @@ class CoeObjectModel final : public HintedTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Whether row `row` matches `filter` (index in any form, "index:sub", name).
+  bool rowMatches(int row, const std::string& filter) const;
 
  private:
   TESI_File* current() const;
@@ -152,7 +174,8 @@ class CoeObjectModel final : public HintedTableModel {
 };
 
 // Sets up a grid of the editor: one line per row, fixed row heights (so a list of many
-// thousand rows scrolls without measuring them), interactive column widths.
+// thousand rows scrolls without measuring them), interactive column widths, a tooltip on
+// every clipped cell and a clearly drawn focused cell.
 void setUpEditorGrid(QTableView& grid, const AppState& state);
 
 // A read-only editor grid over `model` whose rows are chosen whole, one at a time (the lists of

@@ -7,8 +7,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -25,7 +27,9 @@
 #include "core/ethercat/SlotEditor.h"
 #include "core/files/AtomicFile.h"
 #include "core/shell/AppState.h"
+#include "core/text/ListFilter.h"
 #include "gui/catalogue/TFCatalogue.h"
+#include "gui/common/FilterProxy.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
@@ -87,6 +91,12 @@ QPushButton* button(QWidget* parent, const char* name) {
   return b;
 }
 
+// A button's hint with its key: "Move Up EtherCAT Slave of one Row (Ctrl+Up)".
+QString withShortcut(const std::string& hint, const QKeySequence& keys) {
+  return toQ(hint) + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) +
+         QStringLiteral(")");
+}
+
 QLabel* title(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -126,13 +136,6 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   EtherCAT_Devices->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed |
                                     QAbstractItemView::SelectedClicked);
-  Btn_Add_EtherCAT_Slave = button(devices, "Btn_Add_EtherCAT_Slave");
-  Btn_Add_From_Catalogue = button(devices, "Btn_Add_From_Catalogue");
-  Btn_Delete_EtherCAT_Slave = button(devices, "Btn_Delete_EtherCAT_Slave");
-  Btn_Slots_Conf_EtherCAT_Slave = button(devices, "Btn_Slots_Conf_EtherCAT_Slave");
-  Btn_PDO_Mapping_EtherCAT_Slave = button(devices, "Btn_PDO_Mapping_EtherCAT_Slave");
-  Btn_Move_Up = button(devices, "Btn_Move_Up");
-  Btn_Move_Down = button(devices, "Btn_Move_Down");
   auto* deviceLayout = new QVBoxLayout(devices);
   deviceLayout->setContentsMargins(0, 0, 0, 0);
   deviceLayout->setSpacing(2);
@@ -140,15 +143,9 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   auto* deviceRow = new QHBoxLayout();
   deviceRow->addWidget(EtherCAT_Devices, 1);
   auto* buttons = new QVBoxLayout();
-  for (QPushButton* b : {Btn_Add_EtherCAT_Slave, Btn_Delete_EtherCAT_Slave,
-                         Btn_Slots_Conf_EtherCAT_Slave, Btn_PDO_Mapping_EtherCAT_Slave})
-    buttons->addWidget(b);
-  buttons->addSpacing(10);
-  buttons->addWidget(Btn_Move_Up);
-  buttons->addWidget(Btn_Move_Down);
+  buildDeviceButtons(devices, *buttons);
   buttons->addStretch(1);
   deviceRow->addLayout(buttons);
-  buttons->insertWidget(buttons->indexOf(Btn_Add_EtherCAT_Slave) + 1, Btn_Add_From_Catalogue);
   deviceLayout->addLayout(deviceRow, 1);
 
   // Process data and CoE objects of the selected slave.
@@ -168,10 +165,30 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
     layout->addWidget(grid);
     return page;
   };
+  // Filtered views over the models: an edit in a filtered grid reaches the entry shown.
+  const auto processDataProxy = [this](ProcessDataModel* model) {
+    auto* proxy = new FilterProxy(
+        [model](int row, const std::string& filter) {
+          return anyTextMatchesFilter(model->filterTexts(row), filter);
+        },
+        this);
+    proxy->setSourceModel(model);
+    return proxy;
+  };
+  inputProxy_ = processDataProxy(inputModel_);
+  outputProxy_ = processDataProxy(outputModel_);
+  coeProxy_ = new FilterProxy(
+      [this](int row, const std::string& filter) { return coeModel_->rowMatches(row, filter); },
+      this);
+  coeProxy_->setSourceModel(coeModel_);
   ACG_EtherCATM_PD_Input = editGrid(nullptr, "ACG_EtherCATM_PD_Input");
-  ACG_EtherCATM_PD_Input->setModel(inputModel_);
+  ACG_EtherCATM_PD_Input->setModel(inputProxy_);
   ACG_EtherCATM_PD_Output = editGrid(nullptr, "ACG_EtherCATM_PD_Output");
-  ACG_EtherCATM_PD_Output->setModel(outputModel_);
+  ACG_EtherCATM_PD_Output->setModel(outputProxy_);
+  E_Filter_Process_Data = new QLineEdit(TS_EtherCATMaster_Process_Data);
+  E_Filter_Process_Data->setObjectName(QStringLiteral("E_Filter_Process_Data"));
+  L_Filter_Process_Data_Count = new QLabel(TS_EtherCATMaster_Process_Data);
+  L_Filter_Process_Data_Count->setObjectName(QStringLiteral("L_Filter_Process_Data_Count"));
   TS_EtherCATMaster_Process_Data_Input =
       gridPage("TS_EtherCATMaster_Process_Data_Input", ACG_EtherCATM_PD_Input);
   TS_EtherCATMaster_Process_Data_Output =
@@ -180,7 +197,11 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   PC_EtherCATMaster_Process_Data->addTab(TS_EtherCATMaster_Process_Data_Output, QString());
   auto* pdLayout = new QVBoxLayout(TS_EtherCATMaster_Process_Data);
   pdLayout->setContentsMargins(4, 4, 4, 4);
-  pdLayout->addWidget(LEtherCATMaster_Process_Data_Title);
+  auto* pdHead = new QHBoxLayout();
+  pdHead->addWidget(LEtherCATMaster_Process_Data_Title, 1);
+  pdHead->addWidget(E_Filter_Process_Data);
+  pdHead->addWidget(L_Filter_Process_Data_Count);
+  pdLayout->addLayout(pdHead);
   pdLayout->addWidget(PC_EtherCATMaster_Process_Data, 1);
 
   TS_EtherCATMaster_COE_Object = new QWidget();
@@ -188,11 +209,28 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   LEtherCATMaster_COE_Object_Title =
       title(TS_EtherCATMaster_COE_Object, "LEtherCATMaster_COE_Object_Title");
   ACG_EtherCATM_COE_Object = editGrid(TS_EtherCATMaster_COE_Object, "ACG_EtherCATM_COE_Object");
-  ACG_EtherCATM_COE_Object->setModel(coeModel_);
+  ACG_EtherCATM_COE_Object->setModel(coeProxy_);
+  E_Filter_CoE = new QLineEdit(TS_EtherCATMaster_COE_Object);
+  E_Filter_CoE->setObjectName(QStringLiteral("E_Filter_CoE"));
+  L_Filter_CoE_Count = new QLabel(TS_EtherCATMaster_COE_Object);
+  L_Filter_CoE_Count->setObjectName(QStringLiteral("L_Filter_CoE_Count"));
   auto* coeLayout = new QVBoxLayout(TS_EtherCATMaster_COE_Object);
   coeLayout->setContentsMargins(4, 4, 4, 4);
-  coeLayout->addWidget(LEtherCATMaster_COE_Object_Title);
+  auto* coeHead = new QHBoxLayout();
+  coeHead->addWidget(LEtherCATMaster_COE_Object_Title, 1);
+  coeHead->addWidget(E_Filter_CoE);
+  coeHead->addWidget(L_Filter_CoE_Count);
+  coeLayout->addLayout(coeHead);
   coeLayout->addWidget(ACG_EtherCATM_COE_Object, 1);
+  for (QLineEdit* box : {E_Filter_Process_Data, E_Filter_CoE})
+    box->setMinimumWidth(220);
+  // Each process data grid has its own filter over the one box; the count is the shown tab's.
+  inputFilter_ = new FilterBox(*E_Filter_Process_Data, *ACG_EtherCATM_PD_Input, *inputProxy_,
+                               L_Filter_Process_Data_Count, state);
+  outputFilter_ = new FilterBox(*E_Filter_Process_Data, *ACG_EtherCATM_PD_Output, *outputProxy_,
+                                nullptr, state);
+  coeFilter_ = new FilterBox(*E_Filter_CoE, *ACG_EtherCATM_COE_Object, *coeProxy_,
+                             L_Filter_CoE_Count, state);
   PC_EtherCATMaster_PD_COE->addTab(TS_EtherCATMaster_Process_Data, QString());
   PC_EtherCATMaster_PD_COE->addTab(TS_EtherCATMaster_COE_Object, QString());
   // The exchange-array workbench sits beside the tabs of the grids it fills.
@@ -216,6 +254,9 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   Splitter1->addWidget(devices);
   Splitter1->addWidget(PC_EtherCATMaster_PD_COE);
   Splitter1->setSizes({210, 340});
+  // Extra height goes to both parts, most to the detail grids.
+  Splitter1->setStretchFactor(0, 2);
+  Splitter1->setStretchFactor(1, 3);
   auto* layout = new QVBoxLayout(body());
   layout->setContentsMargins(8, 2, 8, 2);
   layout->addWidget(Splitter1);
@@ -229,18 +270,15 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
             Show_Button();
           });
   connect(EtherCAT_Devices, &QTableView::doubleClicked, this, [this] { Slots_Config(); });
-  connect(Btn_Add_EtherCAT_Slave, &QPushButton::clicked, this,
-          &TFEtherCATMaster::Add_EtherCAT_Slave);
-  connect(Btn_Add_From_Catalogue, &QPushButton::clicked, this,
-          &TFEtherCATMaster::Add_From_Catalogue);
-  connect(Btn_Delete_EtherCAT_Slave, &QPushButton::clicked, this,
-          &TFEtherCATMaster::Remove_EtherCAT_Slave);
-  connect(Btn_Slots_Conf_EtherCAT_Slave, &QPushButton::clicked, this,
-          &TFEtherCATMaster::Slots_Config);
-  connect(Btn_PDO_Mapping_EtherCAT_Slave, &QPushButton::clicked, this,
-          &TFEtherCATMaster::PDO_Mapping_Config);
-  connect(Btn_Move_Up, &QPushButton::clicked, this, &TFEtherCATMaster::EtherCAT_Slave_Move_Up);
-  connect(Btn_Move_Down, &QPushButton::clicked, this, &TFEtherCATMaster::EtherCAT_Slave_Move_Down);
+  EtherCAT_Devices->installEventFilter(this);
+  connect(PC_EtherCATMaster_Process_Data, &QTabWidget::currentChanged, this, [this] {
+    // The count follows the process data tab shown.
+    const bool outputs =
+        PC_EtherCATMaster_Process_Data->currentWidget() == TS_EtherCATMaster_Process_Data_Output;
+    const FilterProxy& proxy = outputs ? *outputProxy_ : *inputProxy_;
+    L_Filter_Process_Data_Count->setText(
+        filterCountText(state_, proxy.rowCount(), proxy.sourceModel()->rowCount()));
+  });
   connect(Btn_OK, &QPushButton::clicked, this, &TFEtherCATMaster::Btn_OKClick);
   connect(Btn_Place, &QPushButton::clicked, this, &TFEtherCATMaster::Place_Data);
   connect(Btn_Exchange_Array, &QPushButton::clicked, this, &TFEtherCATMaster::Show_Exchange_Array);
@@ -264,7 +302,8 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { focusChanged(now); });
 
-  setFixedClientSize(kClientWidth, kClientHeight);
+  setDefaultClientSize(kClientWidth, kClientHeight);
+  setMinimumSize(760, 480);
   PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
   PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Input);
   Set_Lang();
@@ -272,6 +311,59 @@ TFEtherCATMaster::TFEtherCATMaster(AppState& state, Services& services, QWidget*
 }
 
 TFEtherCATMaster::~TFEtherCATMaster() = default;
+
+void TFEtherCATMaster::buildDeviceButtons(QWidget* parent, QVBoxLayout& column) {
+  // One entry per button: where it is kept, its name, what it does, a gap before it.
+  struct DeviceButton {
+    QPushButton** field;
+    const char* name;
+    void (TFEtherCATMaster::*action)();
+    bool gapBefore;
+  };
+  const DeviceButton list[] = {
+      {&Btn_Add_EtherCAT_Slave, "Btn_Add_EtherCAT_Slave", &TFEtherCATMaster::Add_EtherCAT_Slave,
+       false},
+      {&Btn_Add_From_Catalogue, "Btn_Add_From_Catalogue", &TFEtherCATMaster::Add_From_Catalogue,
+       false},
+      {&Btn_Delete_EtherCAT_Slave, "Btn_Delete_EtherCAT_Slave",
+       &TFEtherCATMaster::Remove_EtherCAT_Slave, false},
+      {&Btn_Slots_Conf_EtherCAT_Slave, "Btn_Slots_Conf_EtherCAT_Slave",
+       &TFEtherCATMaster::Slots_Config, false},
+      {&Btn_PDO_Mapping_EtherCAT_Slave, "Btn_PDO_Mapping_EtherCAT_Slave",
+       &TFEtherCATMaster::PDO_Mapping_Config, false},
+      {&Btn_Move_Up, "Btn_Move_Up", &TFEtherCATMaster::EtherCAT_Slave_Move_Up, true},
+      {&Btn_Move_Down, "Btn_Move_Down", &TFEtherCATMaster::EtherCAT_Slave_Move_Down, false},
+  };
+  for (const DeviceButton& entry : list) {
+    QPushButton* b = button(parent, entry.name);
+    *entry.field = b;
+    if (entry.gapBefore) column.addSpacing(10);
+    column.addWidget(b);
+    connect(b, &QPushButton::clicked, this, entry.action);
+  }
+}
+
+bool TFEtherCATMaster::eventFilter(QObject* watched, QEvent* event) {
+  // Keys of the device grid itself (a cell being edited keeps its own keys).
+  if (watched == EtherCAT_Devices && event->type() == QEvent::KeyPress &&
+      !EtherCAT_Devices->isEditing()) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = press->modifiers() & ~Qt::KeypadModifier;
+    if (press->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+      Remove_EtherCAT_Slave();
+      return true;
+    }
+    if (modifiers == Qt::ControlModifier && press->key() == Qt::Key_Up) {
+      EtherCAT_Slave_Move_Up();
+      return true;
+    }
+    if (modifiers == Qt::ControlModifier && press->key() == Qt::Key_Down) {
+      EtherCAT_Slave_Move_Down();
+      return true;
+    }
+  }
+  return DialogFrame::eventFilter(watched, event);
+}
 
 void TFEtherCATMaster::setUpGrids() {
   for (QTableView* grid : {static_cast<QTableView*>(EtherCAT_Devices),
@@ -289,6 +381,14 @@ void TFEtherCATMaster::setUpGrids() {
   widths(EtherCAT_Devices, {30, 50, 260, 170, 100, 110, 90});
   widths(ACG_EtherCATM_PD_Input, {40, 40, 420, 80, 60, 70, 70});
   widths(ACG_EtherCATM_PD_Output, {40, 40, 420, 80, 60, 70, 70});
+  // "Index:Sub" is shown right after the name (the model keeps it last).
+  for (QTableView* grid : {static_cast<QTableView*>(ACG_EtherCATM_PD_Input),
+                           static_cast<QTableView*>(ACG_EtherCATM_PD_Output)}) {
+    QHeaderView* header = grid->horizontalHeader();
+    header->moveSection(header->visualIndex(ProcessDataModel::kIndexSub),
+                        ProcessDataModel::kName + 1);
+    grid->setColumnWidth(ProcessDataModel::kIndexSub, 80);
+  }
   widths(ACG_EtherCATM_COE_Object,
          {45, 50, 60, 60, 200, 65, 50, 65, 70, 65, 65, 70, 70, 60, 60, 65});
 }
@@ -317,17 +417,18 @@ void TFEtherCATMaster::Set_Lang() {
   Btn_Add_From_Catalogue->setText(toQ(s.msg(5480)));
   Btn_Add_From_Catalogue->setToolTip(toQ(s.msg(5481)));
   Btn_Delete_EtherCAT_Slave->setText(toQ(s.msg(5311)));
-  Btn_Delete_EtherCAT_Slave->setToolTip(toQ(s.msg(5312)));
   Btn_Slots_Conf_EtherCAT_Slave->setText(toQ(s.msg(5313)));
   Btn_Slots_Conf_EtherCAT_Slave->setToolTip(toQ(s.msg(5314)));
   Btn_OK->setText(toQ(s.msg(5315)));
-  Btn_OK->setToolTip(toQ(s.msg(5316)));
   Btn_Cancel->setText(toQ(s.msg(5317)));
-  Btn_Cancel->setToolTip(toQ(s.msg(5318)));
   Btn_Move_Up->setText(toQ(s.msg(5424)));
-  Btn_Move_Up->setToolTip(toQ(s.msg(5425)));
+  Btn_Move_Up->setToolTip(withShortcut(s.msg(5425), QKeySequence(Qt::CTRL | Qt::Key_Up)));
   Btn_Move_Down->setText(toQ(s.msg(5426)));
-  Btn_Move_Down->setToolTip(toQ(s.msg(5427)));
+  Btn_Move_Down->setToolTip(withShortcut(s.msg(5427), QKeySequence(Qt::CTRL | Qt::Key_Down)));
+  Btn_Delete_EtherCAT_Slave->setToolTip(
+      withShortcut(s.msg(5312), QKeySequence(QKeySequence::Delete)));
+  Btn_OK->setToolTip(withShortcut(s.msg(5316), QKeySequence(Qt::Key_Return)));
+  Btn_Cancel->setToolTip(withShortcut(s.msg(5318), QKeySequence(Qt::Key_Escape)));
   Btn_PDO_Mapping_EtherCAT_Slave->setText(QStringLiteral("PDO Map"));
   Btn_Place->setText(toQ(s.msg(kMsgPlace)));
   Btn_Place->setToolTip(toQ(s.msg(kMsgPlaceHint)));
@@ -349,6 +450,14 @@ void TFEtherCATMaster::Set_Lang() {
        {static_cast<HintedTableModel*>(deviceModel_), static_cast<HintedTableModel*>(inputModel_),
         static_cast<HintedTableModel*>(outputModel_), static_cast<HintedTableModel*>(coeModel_)})
     model->languageChanged();
+  for (FilterBox* box : {inputFilter_, outputFilter_, coeFilter_})
+    box->languageChanged();
+  // The grids are named by their titles for screen readers.
+  EtherCAT_Devices->setAccessibleName(toQ(s.msg(5302)));
+  ACG_EtherCATM_PD_Input->setAccessibleName(toQ(s.msg(5307)));
+  ACG_EtherCATM_PD_Output->setAccessibleName(toQ(s.msg(5308)));
+  ACG_EtherCATM_COE_Object->setAccessibleName(toQ(s.msg(5306)));
+  nameControls();
 }
 
 void TFEtherCATMaster::FormShow() {
@@ -631,78 +740,78 @@ void TFEtherCATMaster::reject() {
     }
   }
   DialogFrame::reject();
-void TFEtherCATMaster::showCell(const CheckFailurePlace& place) {
-  if (place.slave < 0 || static_cast<std::size_t>(place.slave) >= DevList.size()) return;
-  selectSlave(place.slave);
-  Show_ProcessData();
-  Show_CoE();
-  Show_Button();
-  QTableView* grid = EtherCAT_Devices;
-  switch (place.grid) {
-    case CheckFailurePlace::Grid::Devices:
-      break;
-    case CheckFailurePlace::Grid::Input:
-      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
-      PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Input);
-      grid = ACG_EtherCATM_PD_Input;
-      break;
-    case CheckFailurePlace::Grid::Output:
-      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
-      PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Output);
-      grid = ACG_EtherCATM_PD_Output;
-      break;
-    case CheckFailurePlace::Grid::Coe:
-      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_COE_Object);
-      grid = ACG_EtherCATM_COE_Object;
-      break;
+  void TFEtherCATMaster::showCell(const CheckFailurePlace& place) {
+    if (place.slave < 0 || static_cast<std::size_t>(place.slave) >= DevList.size()) return;
+    selectSlave(place.slave);
+    Show_ProcessData();
+    Show_CoE();
+    Show_Button();
+    QTableView* grid = EtherCAT_Devices;
+    switch (place.grid) {
+      case CheckFailurePlace::Grid::Devices:
+        break;
+      case CheckFailurePlace::Grid::Input:
+        PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
+        PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Input);
+        grid = ACG_EtherCATM_PD_Input;
+        break;
+      case CheckFailurePlace::Grid::Output:
+        PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
+        PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Output);
+        grid = ACG_EtherCATM_PD_Output;
+        break;
+      case CheckFailurePlace::Grid::Coe:
+        PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_COE_Object);
+        grid = ACG_EtherCATM_COE_Object;
+        break;
+    }
+    const QModelIndex cell = grid->model()->index(place.row, place.column);
+    if (!cell.isValid()) return;
+    grid->setCurrentIndex(cell);
+    grid->scrollTo(cell);
+    grid->setFocus();
   }
-  const QModelIndex cell = grid->model()->index(place.row, place.column);
-  if (!cell.isValid()) return;
-  grid->setCurrentIndex(cell);
-  grid->scrollTo(cell);
-  grid->setFocus();
-}
 
-void TFEtherCATMaster::Place_Data() {
-  commitOpenEditors();
-  PlaceDialog->prepare(selectedSlave());
-  if (PlaceDialog->showModal() != QDialog::Accepted) return;
-  const PlacementResult result = placeExchangeData(DevList, PlaceDialog->options());
-  if (!result.fits) {
-    services_.prompts.warning(
-        this, toQ(formatMessage(state_.messages, kMsgPlacementDoesNotFit, {result.missingBytes})));
-    return;
+  void TFEtherCATMaster::Place_Data() {
+    commitOpenEditors();
+    PlaceDialog->prepare(selectedSlave());
+    if (PlaceDialog->showModal() != QDialog::Accepted) return;
+    const PlacementResult result = placeExchangeData(DevList, PlaceDialog->options());
+    if (!result.fits) {
+      services_.prompts.warning(this, toQ(formatMessage(state_.messages, kMsgPlacementDoesNotFit,
+                                                        {result.missingBytes})));
+      return;
+    }
+    Show_ProcessData();
+    Show_CoE();
   }
-  Show_ProcessData();
-  Show_CoE();
-}
 
-void TFEtherCATMaster::Show_Exchange_Array() {
-  commitOpenEditors();
-  ExchangeArrayDialog->showModal();
-}
-
-void TFEtherCATMaster::Export_IO_List() {
-  commitOpenEditors();
-  const QString file = services_.prompts.saveFile(
-      this, toQ(state_.msg(kMsgExportIoList)), toQ(state_.files.EtherCAT_Master.parent_path()),
-      QStringLiteral("IO_List.csv"), QStringLiteral("CSV File (*.csv)|*.csv"));
-  if (file.isEmpty()) return;
-  std::string error;
-  if (!writeFileAtomically(toPath(file), ioListCsv(buildIoList(DevList)), &error))
-    services_.prompts.error(this, toQ(state_.msg(kMsgExportFailed)) + toQ(error));
-}
-
-void TFEtherCATMaster::focusChanged(QWidget* now) {
-  // Ind_Server names the slave whose detail grids are being edited, while one of them (or a
-  // cell editor inside it) has the focus.
-  bool inDetail = false;
-  for (QWidget* grid : {static_cast<QWidget*>(ACG_EtherCATM_PD_Input),
-                        static_cast<QWidget*>(ACG_EtherCATM_PD_Output),
-                        static_cast<QWidget*>(ACG_EtherCATM_COE_Object)}) {
-    if (now && (now == grid || grid->isAncestorOf(now))) inDetail = true;
+  void TFEtherCATMaster::Show_Exchange_Array() {
+    commitOpenEditors();
+    ExchangeArrayDialog->showModal();
   }
-  Ind_Server = inDetail ? selectedSlave() : -1;
-}
+
+  void TFEtherCATMaster::Export_IO_List() {
+    commitOpenEditors();
+    const QString file = services_.prompts.saveFile(
+        this, toQ(state_.msg(kMsgExportIoList)), toQ(state_.files.EtherCAT_Master.parent_path()),
+        QStringLiteral("IO_List.csv"), QStringLiteral("CSV File (*.csv)|*.csv"));
+    if (file.isEmpty()) return;
+    std::string error;
+    if (!writeFileAtomically(toPath(file), ioListCsv(buildIoList(DevList)), &error))
+      services_.prompts.error(this, toQ(state_.msg(kMsgExportFailed)) + toQ(error));
+  }
+
+  void TFEtherCATMaster::focusChanged(QWidget * now) {
+    // Ind_Server names the slave whose detail grids are being edited, while one of them (or a
+    // cell editor inside it) has the focus.
+    bool inDetail = false;
+    for (QWidget* grid : {static_cast<QWidget*>(ACG_EtherCATM_PD_Input),
+                          static_cast<QWidget*>(ACG_EtherCATM_PD_Output),
+                          static_cast<QWidget*>(ACG_EtherCATM_COE_Object)}) {
+      if (now && (now == grid || grid->isAncestorOf(now))) inDetail = true;
+    }
+    Ind_Server = inDetail ? selectedSlave() : -1;
+  }
 
 }  // namespace quillon::gui

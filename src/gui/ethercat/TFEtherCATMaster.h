@@ -11,15 +11,19 @@
 #include "gui/common/DialogFrame.h"
 
 class QLabel;
+class QLineEdit;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 
 namespace quillon::gui {
 
 class CoeObjectModel;
 class DeviceGridModel;
 class EditGrid;
+class FilterBox;
+class FilterProxy;
 class ProcessDataModel;
 class TFEtherCATMaster_ExchangeArray;
 class TFEtherCATMaster_PDO_Mapping;
@@ -34,6 +38,9 @@ class TFCatalogue;
 // places every process data entry and CoE object in the gateway's exchange array. Every
 // showing starts from the saved EtherCAT_Master.xml; "OK" checks the whole line and writes
 // it, "Cancel" discards the changes after asking whether to save them.
+// The window can be resized (the grids take the room); filter boxes narrow the process data
+// and CoE grids without changing what is stored. Keys on the device grid: Delete asks to
+// remove the selected slave, Ctrl+Up / Ctrl+Down move it.
 class TFEtherCATMaster : public DialogFrame {
   Q_OBJECT
 
@@ -124,6 +131,11 @@ class TFEtherCATMaster : public DialogFrame {
   QWidget* TS_EtherCATMaster_COE_Object = nullptr;
   QLabel* LEtherCATMaster_COE_Object_Title = nullptr;
   EditGrid* ACG_EtherCATM_COE_Object = nullptr;
+  // Filter boxes: one over both process data grids, one over the CoE grid.
+  QLineEdit* E_Filter_Process_Data = nullptr;
+  QLabel* L_Filter_Process_Data_Count = nullptr;
+  QLineEdit* E_Filter_CoE = nullptr;
+  QLabel* L_Filter_CoE_Count = nullptr;
 
   // The decoded ESI files of this run, so reopening the editor or adding a file used before
   // does not decode it again.
@@ -139,11 +151,20 @@ class TFEtherCATMaster : public DialogFrame {
   // Says why the document opened read-only, or which ESI files are missing.
   void reportUnreadable(const ConfigurationRead& read);
   void focusChanged(QWidget* now);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The device grid's buttons, top to bottom, in the order they are built and named.
+  void buildDeviceButtons(QWidget* parent, QVBoxLayout& column);
 
   DeviceGridModel* deviceModel_ = nullptr;
   ProcessDataModel* inputModel_ = nullptr;
   ProcessDataModel* outputModel_ = nullptr;
   CoeObjectModel* coeModel_ = nullptr;
+  FilterProxy* inputProxy_ = nullptr;
+  FilterProxy* outputProxy_ = nullptr;
+  FilterProxy* coeProxy_ = nullptr;
+  FilterBox* inputFilter_ = nullptr;
+  FilterBox* outputFilter_ = nullptr;
+  FilterBox* coeFilter_ = nullptr;
   TFEtherCATMaster_SelectDev* selectDev_ = nullptr;
   TFEtherCATMaster_Slots* slots_ = nullptr;
   TFEtherCATMaster_PDO_Mapping* pdoMapping_ = nullptr;

@@ -5,9 +5,14 @@
 #include "core/esi/ProcessData.h"
 #include "gui/common/DialogFrame.h"
 
+class QLabel;
+class QLineEdit;
 class QTableView;
 
 namespace quillon::gui {
+
+class FilterBox;
+class FilterProxy;
 
 class TextGridModel;
 
@@ -27,13 +32,18 @@ class TFEtherCATMaster_PDO_Map_Insert : public DialogFrame {
   // Fills the grid with one row per object (name, index, sub-index, bit size, data type),
   // nothing selected.
   void Fill(const std::vector<const TPDOMapVar*>& candidates);
-  // The position of the selected row, or -1.
+  // The position of the selected object among the candidates (whatever the filter shows), or
+  // -1.
   int SelectedEntry() const;
 
+  QLineEdit* E_Filter = nullptr;
+  QLabel* L_Filter_Count = nullptr;
   QTableView* ACG_PDO_Insert = nullptr;
 
  private:
   TextGridModel* model_ = nullptr;
+  FilterProxy* proxy_ = nullptr;
+  FilterBox* filterBox_ = nullptr;
 };
 
 }  // namespace quillon::gui

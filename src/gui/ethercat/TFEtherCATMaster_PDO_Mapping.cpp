@@ -18,6 +18,12 @@
 
 namespace quillon::gui {
 
+namespace {
+
+constexpr int kMsgPdoIndexHeader = 5475;
+
+}  // namespace
+
 TFEtherCATMaster_PDO_Mapping::TFEtherCATMaster_PDO_Mapping(AppState& state, Services& services,
                                                            QWidget* parent)
     : DialogFrame(state, services, parent) {
@@ -59,7 +65,7 @@ TFEtherCATMaster_PDO_Mapping::TFEtherCATMaster_PDO_Mapping(AppState& state, Serv
   connect(Btn_DeletePDO, &QPushButton::clicked, this, &TFEtherCATMaster_PDO_Mapping::Remove_PDO);
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
 
-  setFixedClientSize(kClientWidth, kClientHeight);
+  setDefaultClientSize(kClientWidth, 520);
   Set_Lang();
   pdoModel_->setRows({});
   contentModel_->setRows({});
@@ -88,6 +94,8 @@ void TFEtherCATMaster_PDO_Mapping::Set_Lang() {
   QStringList pdoHeaders;
   for (int m = 5710; m <= 5713; ++m)
     pdoHeaders << toQ(state_.msg(m));
+  // Several PDOs can share a name ("Inputs"): their index tells them apart.
+  pdoHeaders << toQ(state_.msg(kMsgPdoIndexHeader));
   pdoModel_->setHeaders(pdoHeaders);
   QStringList contentHeaders;
   for (int m = 5718; m <= 5722; ++m)
@@ -101,7 +109,8 @@ void TFEtherCATMaster_PDO_Mapping::FormShow() {
     for (const PdoMapRow& row : pdoMapRows(*Device)) {
       rows.push_back({checkText(row.Selected), toQ(row.Name),
                       row.Input ? QStringLiteral("Input") : QStringLiteral("Output"),
-                      row.Editable ? QStringLiteral("True") : QStringLiteral("False")});
+                      row.Editable ? QStringLiteral("True") : QStringLiteral("False"),
+                      toQ(row.Index)});
     }
   }
   pdoModel_->setRows(std::move(rows));

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -12,6 +13,8 @@
 #include "core/ethercat/ConfigurationCheck.h"
 #include "core/ethercat/SlotEditor.h"
 #include "core/shell/AppState.h"
+#include "core/text/ListFilter.h"
+#include "gui/common/FilterProxy.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
 #include "gui/ethercat/EtherCATGridModels.h"
@@ -38,7 +41,23 @@ TFEtherCATMaster_Slots::TFEtherCATMaster_Slots(AppState& state, Services& servic
   LTitle_Modules = new QLabel(body());
   LTitle_Modules->setObjectName(QStringLiteral("LTitle_Modules"));
   ACG_Slots = rowSelectionGrid(body(), "ACG_Slots", slotModel_, state);
-  ACG_Modules = rowSelectionGrid(body(), "ACG_Modules", moduleModel_, state);
+  moduleProxy_ = new FilterProxy(
+      [this](int row, const std::string& filter) {
+        return moduleModel_->isDataRow(row) &&
+               anyTextMatchesFilter(rowTexts(*moduleModel_, row), filter);
+      },
+      this);
+  moduleProxy_->setSourceModel(moduleModel_);
+  ACG_Modules = rowSelectionGrid(body(), "ACG_Modules", moduleProxy_, state);
+  E_Filter_Modules = new QLineEdit(body());
+  E_Filter_Modules->setObjectName(QStringLiteral("E_Filter_Modules"));
+  L_Filter_Modules_Count = new QLabel(body());
+  L_Filter_Modules_Count->setObjectName(QStringLiteral("L_Filter_Modules_Count"));
+  moduleFilter_ =
+      new FilterBox(*E_Filter_Modules, *ACG_Modules, *moduleProxy_, L_Filter_Modules_Count, state);
+  // The titles name their grids for screen readers.
+  LTitle_Slots->setBuddy(ACG_Slots);
+  LTitle_Modules->setBuddy(ACG_Modules);
   Btn_SelectModule = new QPushButton(body());
   Btn_SelectModule->setObjectName(QStringLiteral("Btn_SelectModule"));
   Btn_ClestSlot = new QPushButton(body());
@@ -58,7 +77,13 @@ TFEtherCATMaster_Slots::TFEtherCATMaster_Slots(AppState& state, Services& servic
   buttons->addWidget(Btn_ClestSlot);
   buttons->addStretch(1);
   layout->addLayout(buttons, 1, 1);
-  layout->addWidget(ACG_Modules, 1, 2);
+  auto* modules = new QVBoxLayout();
+  auto* filterRow = new QHBoxLayout();
+  filterRow->addWidget(E_Filter_Modules, 1);
+  filterRow->addWidget(L_Filter_Modules_Count);
+  modules->addLayout(filterRow);
+  modules->addWidget(ACG_Modules, 1);
+  layout->addLayout(modules, 1, 2);
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(2, 1);
 
@@ -70,7 +95,7 @@ TFEtherCATMaster_Slots::TFEtherCATMaster_Slots(AppState& state, Services& servic
   connect(Btn_ClestSlot, &QPushButton::clicked, this, &TFEtherCATMaster_Slots::Btn_ClestSlotClick);
   connect(Btn_OK, &QPushButton::clicked, this, &TFEtherCATMaster_Slots::Btn_OKClick);
 
-  setFixedClientSize(kClientWidth, kClientHeight);
+  setDefaultClientSize(kClientWidth, 520);
   Set_Lang();
   ACG_Slots->setColumnWidth(0, 100);
   ACG_Slots->setColumnWidth(1, 230);
@@ -99,10 +124,12 @@ void TFEtherCATMaster_Slots::Set_Lang() {
                             QStringLiteral("Module Ident"), QStringLiteral("Module Class")});
   slotModel_->setRows({});
   moduleModel_->setRows({});
+  moduleFilter_->languageChanged();
 }
 
 void TFEtherCATMaster_Slots::FormShow() {
   CS_List = ESIFile ? Copy_Slot_List(*ESIFile) : std::vector<TSlot_Def>{};
+  moduleFilter_->clear();
   ModulesListForSlot.clear();
   fillSlots();
   moduleModel_->setRows({});
@@ -139,8 +166,9 @@ int TFEtherCATMaster_Slots::selectedInstance() const {
 
 int TFEtherCATMaster_Slots::selectedModule() const {
   const QModelIndexList rows = ACG_Modules->selectionModel()->selectedRows();
-  if (rows.isEmpty() || !moduleModel_->isDataRow(rows.first().row())) return -1;
-  return rows.first().row();
+  if (rows.isEmpty()) return -1;
+  const int row = moduleProxy_->sourceRow(rows.first().row());
+  return moduleModel_->isDataRow(row) ? row : -1;
 }
 
 void TFEtherCATMaster_Slots::Update_Module_List() {

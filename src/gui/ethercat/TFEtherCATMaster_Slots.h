@@ -6,9 +6,13 @@
 #include "gui/common/DialogFrame.h"
 
 class QLabel;
+class QLineEdit;
 class QTableView;
 
 namespace quillon::gui {
+
+class FilterBox;
+class FilterProxy;
 
 class TextGridModel;
 
@@ -44,6 +48,9 @@ class TFEtherCATMaster_Slots : public DialogFrame {
   QLabel* LTitle_Modules = nullptr;
   QTableView* ACG_Slots = nullptr;
   QTableView* ACG_Modules = nullptr;
+  // The filter box over the module list (name, ident, class, any part).
+  QLineEdit* E_Filter_Modules = nullptr;
+  QLabel* L_Filter_Modules_Count = nullptr;
   QPushButton* Btn_SelectModule = nullptr;
   QPushButton* Btn_ClestSlot = nullptr;
 
@@ -55,6 +62,8 @@ class TFEtherCATMaster_Slots : public DialogFrame {
 
   TextGridModel* slotModel_ = nullptr;
   TextGridModel* moduleModel_ = nullptr;
+  FilterProxy* moduleProxy_ = nullptr;
+  FilterBox* moduleFilter_ = nullptr;
 };
 
 }  // namespace quillon::gui

@@ -17,7 +17,7 @@ constexpr int kMsgWriteFailed = 4810;
 }  // namespace
 
 bool Save_GSDML_File(QWidget* parent, const AppState& state, Prompts& prompts,
-                     const std::string& name) {
+                     const std::string& name, std::filesystem::path* written) {
   const QString chosen = prompts.saveFile(parent, QString(), toQ(state.Project_Path), toQ(name),
                                           QStringLiteral("PROFINET XML (*.xml)|") + toQ(name));
   if (chosen.isEmpty()) return false;
@@ -32,6 +32,7 @@ bool Save_GSDML_File(QWidget* parent, const AppState& state, Prompts& prompts,
     prompts.error(parent, toQ(state.msg(kMsgWriteFailed)) + toQ(target) + " (" + toQ(error) + ")");
     return false;
   }
+  if (written) *written = target;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 class QWidget;
@@ -17,8 +18,8 @@ class Prompts;
 // Only the folder of the file chosen in the save dialog counts: the file is always written
 // under `name`. An existing file is replaced only after the user confirms it. Cancelling,
 // answering No, or a failed write (reported) leaves the file system as it was. True when the
-// file was written.
+// file was written; then `written` (if given) holds its path.
 bool Save_GSDML_File(QWidget* parent, const AppState& state, Prompts& prompts,
-                     const std::string& name);
+                     const std::string& name, std::filesystem::path* written = nullptr);
 
 }  // namespace quillon::gui

@@ -63,8 +63,9 @@ TFProfinetFileName::TFProfinetFileName(AppState& state, Services& services, QWid
   }
 
   connect(Btn_OK, &QPushButton::clicked, this, &TFProfinetFileName::Btn_OKClick);
-  connect(E_XML_User, &QLineEdit::returnPressed, this, &TFProfinetFileName::Btn_OKClick);
-  setFixedClientSize(kClientWidth, kClientHeight);
+  // The parts are placed side by side at fixed places: the dialog grows, never below them.
+  setDefaultClientSize(kClientWidth, kClientHeight);
+  setMinimumSize(kClientWidth, kClientHeight);
   Set_Lang();
 }
 

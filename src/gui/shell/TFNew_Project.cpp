@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/shell/AppState.h"
 #include "core/shell/Projects.h"
@@ -14,15 +15,18 @@ namespace quillon::gui {
 TFNew_Project::TFNew_Project(AppState& state, Services& services, QWidget* parent)
     : DialogFrame(state, services, parent) {
   setObjectName(QStringLiteral("FNew_Project"));
-  Label1 = new QLabel(this);
-  place(Label1, 16, 70, 297);
-  E_New_Proj = new QLineEdit(this);
+  Label1 = new QLabel(body());
+  E_New_Proj = new QLineEdit(body());
   E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-  place(E_New_Proj, 16, 94, 297);
-  // Enter in the name field acts exactly as OK, errors included.
-  connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
+  Label1->setBuddy(E_New_Proj);
+  auto* layout = new QVBoxLayout(body());
+  layout->setContentsMargins(16, 8, 16, 8);
+  layout->addWidget(Label1);
+  layout->addWidget(E_New_Proj);
+  layout->addStretch(1);
+  // Enter in the name field presses OK (the default button), errors included.
   connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-  setFixedClientSize(331, 162);
+  setDefaultClientSize(360, 170);
   Set_Lang();
 }
 

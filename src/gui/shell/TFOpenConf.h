@@ -10,7 +10,9 @@ class QListWidget;
 
 namespace quillon::gui {
 
-// Step 1, "Open Configuration": lists the project folders and lets the user pick one.
+// Step 1, "Open Configuration": lists the project folders and lets the user pick one. Above
+// the full list, the projects opened last (at most eight, most recent first, those that
+// still exist); choosing one there chooses it in the full list.
 class TFOpenConf : public DialogFrame {
   Q_OBJECT
 
@@ -27,6 +29,10 @@ class TFOpenConf : public DialogFrame {
 
   QLabel* Label1 = nullptr;
   QListWidget* ListBox1 = nullptr;
+  QLabel* L_Recent = nullptr;
+  QListWidget* LB_Recent = nullptr;
+  // The recent projects shown, most recent first.
+  std::vector<std::string> Recent;
 
  private:
   void ListBox1Click(int row);

@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -21,7 +23,9 @@
 #include "core/shell/Settings.h"
 #include "core/shell/StartUp.h"
 #include "core/shell/VersionCheck.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/DialogFrame.h"
+#include "gui/common/Icons.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Services.h"
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
@@ -33,6 +37,7 @@
 #include "gui/profinet/ProfinetXml.h"
 #include "gui/profinet/TFProfinetFileName.h"
 #include "gui/shell/ProjectLockKeeper.h"
+#include "gui/shell/RecentProjectsStore.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
@@ -45,6 +50,11 @@ namespace {
 
 // The update check's first period; it waits a minute after start.
 constexpr int kFirstUpdatePeriodMs = 60000;
+// The status area's texts, each followed by a path.
+constexpr int kMsgGsdmlWritten = 40;
+constexpr int kMsgImagesWritten = 41;
+constexpr int kMsgUpdaterStarted = 42;
+constexpr int kMsgUpdaterNotStarted = 43;
 
 void setGrey(QLabel* label) {
   QPalette p = label->palette();
@@ -62,7 +72,6 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
       services_(services) {
   setObjectName(QStringLiteral("FQuilloneFirmWare"));
   applyWindowLook(*this);
-  QStyle* style = this->style();
 
   // Controls at their places in the client area.
   L_SW_Code = label(16, 8, false);
@@ -79,25 +88,25 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
   for (QLabel* l : {L_Name_Conf, L_Name_Conf_L2})
     l->setFixedWidth(336);
 
-  Btn_Info = smallButton(516, style->standardIcon(QStyle::SP_MessageBoxInformation));
-  Btn_Opz = smallButton(574, style->standardIcon(QStyle::SP_FileDialogDetailedView));
-  Btn_Close = smallButton(632, style->standardIcon(QStyle::SP_DialogCloseButton));
+  Btn_Info = smallButton(516, programIcon("info"));
+  Btn_Opz = smallButton(574, programIcon("options"));
+  Btn_Close = smallButton(632, programIcon("close"));
 
   LL_Update = label(208, 19, true);
   LL_Update->setTextFormat(Qt::RichText);
   LL_Update->setVisible(false);
 
   L_Step_1 = label(16, 128, true);
-  Btn_New = stepButton(80, 112, style->standardIcon(QStyle::SP_FileIcon));
-  Btn_Open = stepButton(258, 112, style->standardIcon(QStyle::SP_DialogOpenButton));
+  Btn_New = stepButton(80, 112, programIcon("new"));
+  Btn_Open = stepButton(258, 112, programIcon("open"));
   L_Step_2 = label(16, 172, false);
-  Btn_Prm_Gen = stepButton(80, 156, style->standardIcon(QStyle::SP_ComputerIcon));
+  Btn_Prm_Gen = stepButton(80, 156, programIcon("parameters"));
   L_Step_3 = label(16, 216, false);
-  Btn_EtherCAT_Set_Access = stepButton(80, 200, style->standardIcon(QStyle::SP_DriveNetIcon));
+  Btn_EtherCAT_Set_Access = stepButton(80, 200, programIcon("ethercat"));
   L_Step_4 = label(16, 260, false);
-  Btn_PROFINET_XML = stepButton(80, 244, style->standardIcon(QStyle::SP_FileDialogContentsView));
+  Btn_PROFINET_XML = stepButton(80, 244, programIcon("gsdml"));
   L_Step_5 = label(16, 304, false);
-  Btn_CreateBin = stepButton(80, 288, style->standardIcon(QStyle::SP_ArrowUp));
+  Btn_CreateBin = stepButton(80, 288, programIcon("update"));
   L_Step_6 = label(16, 348, false);
   L_Step_7 = label(16, 392, false);
   L_Step_8 = label(16, 436, false);
@@ -112,6 +121,13 @@ TFQuilloneFirmWare::TFQuilloneFirmWare(AppState& state, Services& services,
   Shape1->setFrameShape(QFrame::HLine);
   Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
   Shape1->setStyleSheet(QStringLiteral("QFrame { border: none; background: silver; }"));
+
+  L_Status = new QLabel(this);
+  L_Status->setObjectName(QStringLiteral("L_Status"));
+  L_Status->setGeometry(16, Shape1->y() + 8, kClientWidth - 32, 80);
+  L_Status->setWordWrap(true);
+  L_Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  L_Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   setFixedSize(kClientWidth, Btn_CreateBin->y() + 152);
 
@@ -172,7 +188,7 @@ QPushButton* TFQuilloneFirmWare::stepButton(int left, int top, const QIcon& glyp
 QPushButton* TFQuilloneFirmWare::smallButton(int left, const QIcon& glyph) {
   auto* b = new QPushButton(glyph, QString(), this);
   b->setGeometry(left, 8, 50, 50);
-  b->setIconSize(QSize(32, 32));
+  b->setIconSize(QSize(24, 24));  // one size for the whole icon set
   b->setFlat(true);
   return b;
 }
@@ -190,6 +206,10 @@ void TFQuilloneFirmWare::Set_Lang() {
   Btn_Info->setToolTip(toQ(s.msg(12)));
   Btn_Opz->setToolTip(toQ(s.msg(13)));
   Btn_Close->setToolTip(toQ(s.msg(14)));
+  // The icon-only buttons are named by their hints for screen readers.
+  Btn_Info->setAccessibleName(toQ(s.msg(12)));
+  Btn_Opz->setAccessibleName(toQ(s.msg(13)));
+  Btn_Close->setAccessibleName(toQ(s.msg(14)));
   Btn_New->setText(toQ(s.msg(15)));
   Btn_Open->setText(toQ(s.msg(16)));
   Btn_CreateBin->setText(toQ(s.msg(17)));
@@ -203,6 +223,15 @@ void TFQuilloneFirmWare::Set_Lang() {
   Btn_CreateBin->setToolTip(toQ(s.msg(26)));
   Btn_PROFINET_XML->setToolTip(toQ(s.msg(74)));
   showActiveConfiguration();
+  nameForScreenReaders(*this);
+}
+
+void TFQuilloneFirmWare::showStatus(const QString& text, bool error) {
+  QPalette p = L_Status->palette();
+  p.setColor(QPalette::WindowText, error ? QColor(176, 0, 0) : QColor(32, 96, 32));
+  L_Status->setPalette(p);
+  L_Status->setText(text);
+  L_Status->setAccessibleName(text);
 }
 
 void TFQuilloneFirmWare::showActiveConfiguration() {
@@ -266,7 +295,7 @@ void TFQuilloneFirmWare::Btn_Click(QObject* sender) {
 void TFQuilloneFirmWare::Create_New_Project() {
   const std::string before = state_.Project_Name;
   if (!windows_ || windows_->newProject->showModal() != QDialog::Accepted) return;
-  lockOpenProject(before);
+  if (lockOpenProject(before)) recordOpenedProject(state_, state_.Project_Name);
   showActiveConfiguration();
 }
 
@@ -274,21 +303,27 @@ void TFQuilloneFirmWare::Open_Project() {
   const std::string before = state_.Project_Name;
   if (!windows_ || windows_->openConf->showModal() != QDialog::Accepted) return;
   openProject(state_, windows_->openConf->Name_Conf);
-  lockOpenProject(before);
+  if (lockOpenProject(before) && state_.projectOpen())
+    recordOpenedProject(state_, windows_->openConf->Name_Conf);
   showActiveConfiguration();
 }
 
-void TFQuilloneFirmWare::lockOpenProject(const std::string& before) {
+bool TFQuilloneFirmWare::lockOpenProject(const std::string& before) {
   QString holder;
-  if (projectLock_->hold(state_.Project_Path, &holder)) return;
+  if (projectLock_->hold(state_.Project_Path, &holder)) return true;
   services_.prompts.error(this, toQ(state_.msg(kMsgProjectInUse)) + holder);
   // The lock held until now is still held: that project stays open.
   openProject(state_, projectLock_->heldFolder().empty() ? std::string() : before);
+  return false;
 }
 
 void TFQuilloneFirmWare::PROFINET_XML() {
   if (!windows_ || windows_->profinetFileName->showModal() != QDialog::Accepted) return;
-  Save_GSDML_File(this, state_, services_.prompts, windows_->profinetFileName->Name_File_XML);
+  std::filesystem::path written;
+  if (Save_GSDML_File(this, state_, services_.prompts, windows_->profinetFileName->Name_File_XML,
+                      &written)) {
+    showStatus(toQ(state_.msg(kMsgGsdmlWritten)) + toQ(written));
+  }
 }
 
 bool TFQuilloneFirmWare::Update_Device() {
@@ -299,8 +334,9 @@ bool TFQuilloneFirmWare::Update_Device() {
   }
   const DeviceImages images = Build_Banks(state_.files);
   if (!images.ok()) {
-    services_.prompts.error(
-        this, toQ(state_.msg(images.errorMessage)) + QString::number(images.bank2Size));
+    const QString why = toQ(state_.msg(images.errorMessage)) + QString::number(images.bank2Size);
+    showStatus(why, true);
+    services_.prompts.error(this, why);
     return false;
   }
   if (images.slaveCount == 0 &&
@@ -309,9 +345,12 @@ bool TFQuilloneFirmWare::Update_Device() {
     return false;
   std::string error;
   if (!Save_Banks(images, state_.files, &error)) {
-    services_.prompts.error(this, toQ(state_.msg(kMsgImageNotWritten)) + toQ(error));
+    const QString why = toQ(state_.msg(kMsgImageNotWritten)) + toQ(error);
+    showStatus(why, true);
+    services_.prompts.error(this, why);
     return false;
   }
+  showStatus(toQ(state_.msg(kMsgImagesWritten)) + toQ(state_.files.Bank1.parent_path()));
   showDeviceUpdate();
   return true;
 }
@@ -326,9 +365,14 @@ bool TFQuilloneFirmWare::Save_Setting() {
 
 void TFQuilloneFirmWare::Start_Program(const std::filesystem::path& NomeSW,
                                        const std::string& Parameter, bool tipo) {
-  quillon::Start_Program(services_.launcher, NomeSW, Parameter, tipo, startProgramLimit, [] {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  const StartProgramOutcome outcome = quillon::Start_Program(
+      services_.launcher, NomeSW, Parameter, tipo, startProgramLimit,
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  if (outcome == StartProgramOutcome::NotStarted) {
+    showStatus(toQ(state_.msg(kMsgUpdaterNotStarted)) + toQ(NomeSW), true);
+  } else {
+    showStatus(toQ(state_.msg(kMsgUpdaterStarted)) + toQ(NomeSW));
+  }
 }
 
 void TFQuilloneFirmWare::showDeviceUpdate() {
@@ -354,6 +398,18 @@ void TFQuilloneFirmWare::Timer_UpdateTimer() {
 
 void TFQuilloneFirmWare::LL_UpdateLinkClick(const QString& link) {
   services_.urls.Open_Address(toStd(link));
+}
+
+void TFQuilloneFirmWare::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centred_) return;
+  // The first showing: centred on the screen it opens on.
+  centred_ = true;
+  if (const QScreen* shown = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(shown->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }
 
 void TFQuilloneFirmWare::closeEvent(QCloseEvent* event) {

@@ -93,10 +93,16 @@ class TFQuilloneFirmWare : public QWidget {
   QLabel* L_Step_8 = nullptr;
   QLabel* L_Velmora = nullptr;
   QFrame* Shape1 = nullptr;
+  // The status area: what the last step did and where its files are, or why it failed.
+  QLabel* L_Status = nullptr;
   QTimer* Timer_Update = nullptr;
+
+  // Shows `text` in the status area (an error in red).
+  void showStatus(const QString& text, bool error = false);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -105,8 +111,8 @@ class TFQuilloneFirmWare : public QWidget {
   void Open_Project();
   void showActiveConfiguration();
   // Takes the lock of the project now open; when another configurator or command holds it,
-  // says so and opens `before` again (the project open until then, or none).
-  void lockOpenProject(const std::string& before);
+  // says so, opens `before` again (the project open until then, or none) and returns false.
+  bool lockOpenProject(const std::string& before);
   void updateTimerState();
   QPushButton* stepButton(int left, int top, const QIcon& glyph);
   QPushButton* smallButton(int left, const QIcon& glyph);
@@ -116,6 +122,7 @@ class TFQuilloneFirmWare : public QWidget {
   Services& services_;
   Windows* windows_ = nullptr;
   std::unique_ptr<ProjectLockKeeper> projectLock_;
+  bool centred_ = false;
 };
 
 }  // namespace quillon::gui

@@ -1,7 +1,10 @@
 #include "gui/shell/TFSoftOptions.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +26,20 @@ constexpr int kFlagSize = 48;
 constexpr int kSlotTops[3] = {40, 94, 148};
 constexpr int kLeftColumn = 12;
 constexpr int kRightColumn = 254;
+
+// The flag of the built-in language when the folder has none: a plain drawn flag (a white
+// field with a red cross), so that English is never shown without a picture.
+QPixmap builtInFlag(int size) {
+  QPixmap pixmap(size, size * 2 / 3);
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  const int bar = std::max(2, size / 8);
+  painter.fillRect((pixmap.width() - bar) / 2, 0, bar, pixmap.height(), QColor(200, 16, 46));
+  painter.fillRect(0, (pixmap.height() - bar) / 2, pixmap.width(), bar, QColor(200, 16, 46));
+  painter.setPen(QColor(160, 160, 160));
+  painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
+  return pixmap;
+}
 
 }  // namespace
 
@@ -108,7 +125,9 @@ TFSoftOptions::TFSoftOptions(AppState& state, Services& services, QWidget* paren
   }
   connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
 
-  setFixedClientSize(509, 373);
+  // The pages place their controls at fixed spots: the dialog grows, never below them.
+  setDefaultClientSize(509, 373);
+  setMinimumSize(509, 373);
   PC_Options->setCurrentWidget(TS_Con_Options);
   Set_Lang();
 }
@@ -152,7 +171,8 @@ void TFSoftOptions::FormShow() {
 }
 
 void TFSoftOptions::Create_Lang_List() {
-  SL_Languages = quillon::Create_Lang_List(state_.Language_Dir);
+  // English is always offered, also without a language file, so the user can get back to it.
+  SL_Languages = offeredLanguages(state_.Language_Dir);
   Show_Page = 1;
   Update_Lang_Page(Show_Page);
 }
@@ -164,8 +184,11 @@ int TFSoftOptions::pageCount() const {
 void TFSoftOptions::Update_Lang_Page(int Num_Page) {
   L_Sel_Lang->setText(toQ(state_.msg(304) + Language_In_Use));
   L_Page_Lang->setText(toQ(languagePageLabel(state_.messages, Num_Page, pageCount())));
-  Btn_Prev->setVisible(Num_Page != 1);
-  Btn_Next->setVisible(Num_Page != pageCount());
+  // One page needs no pager.
+  const bool paged = pageCount() > 1;
+  L_Page_Lang->setVisible(paged);
+  Btn_Prev->setVisible(paged && Num_Page != 1);
+  Btn_Next->setVisible(paged && Num_Page != pageCount());
   const std::vector<LanguageSlot> shown = languagePage(SL_Languages, state_.Language_Dir, Num_Page);
   for (std::size_t k = 0; k < 6; ++k) {
     if (k >= shown.size()) {
@@ -177,6 +200,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     L_L[k]->setVisible(true);
     QPixmap flag;
     if (shown[k].flag) flag.load(toQ(*shown[k].flag));
+    if (flag.isNull() && shown[k].name == "English") flag = builtInFlag(kFlagSize);
     I_L[k]->setPixmap(flag.isNull() ? QPixmap()
                                     : flag.scaled(kFlagSize, kFlagSize, Qt::KeepAspectRatio,
                                                   Qt::SmoothTransformation));
