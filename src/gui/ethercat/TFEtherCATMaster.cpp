@@ -740,78 +740,99 @@ void TFEtherCATMaster::reject() {
     }
   }
   DialogFrame::reject();
-  void TFEtherCATMaster::showCell(const CheckFailurePlace& place) {
-    if (place.slave < 0 || static_cast<std::size_t>(place.slave) >= DevList.size()) return;
-    selectSlave(place.slave);
-    Show_ProcessData();
-    Show_CoE();
-    Show_Button();
-    QTableView* grid = EtherCAT_Devices;
-    switch (place.grid) {
-      case CheckFailurePlace::Grid::Devices:
-        break;
-      case CheckFailurePlace::Grid::Input:
-        PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
-        PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Input);
-        grid = ACG_EtherCATM_PD_Input;
-        break;
-      case CheckFailurePlace::Grid::Output:
-        PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
-        PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Output);
-        grid = ACG_EtherCATM_PD_Output;
-        break;
-      case CheckFailurePlace::Grid::Coe:
-        PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_COE_Object);
-        grid = ACG_EtherCATM_COE_Object;
-        break;
+}
+
+void TFEtherCATMaster::showCell(const CheckFailurePlace& place) {
+  if (place.slave < 0 || static_cast<std::size_t>(place.slave) >= DevList.size()) return;
+  selectSlave(place.slave);
+  Show_ProcessData();
+  Show_CoE();
+  Show_Button();
+  QTableView* grid = EtherCAT_Devices;
+  FilterProxy* proxy = nullptr;
+  FilterBox* filter = nullptr;
+  switch (place.grid) {
+    case CheckFailurePlace::Grid::Devices:
+      break;
+    case CheckFailurePlace::Grid::Input:
+      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
+      PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Input);
+      grid = ACG_EtherCATM_PD_Input;
+      proxy = inputProxy_;
+      filter = inputFilter_;
+      break;
+    case CheckFailurePlace::Grid::Output:
+      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_Process_Data);
+      PC_EtherCATMaster_Process_Data->setCurrentWidget(TS_EtherCATMaster_Process_Data_Output);
+      grid = ACG_EtherCATM_PD_Output;
+      proxy = outputProxy_;
+      filter = outputFilter_;
+      break;
+    case CheckFailurePlace::Grid::Coe:
+      PC_EtherCATMaster_PD_COE->setCurrentWidget(TS_EtherCATMaster_COE_Object);
+      grid = ACG_EtherCATM_COE_Object;
+      proxy = coeProxy_;
+      filter = coeFilter_;
+      break;
+  }
+  // The place is a row of the whole list; a filter that hides it is emptied.
+  QModelIndex cell;
+  if (proxy) {
+    const QModelIndex source = proxy->sourceModel()->index(place.row, place.column);
+    cell = proxy->mapFromSource(source);
+    if (!cell.isValid() && source.isValid()) {
+      filter->clear();
+      cell = proxy->mapFromSource(source);
     }
-    const QModelIndex cell = grid->model()->index(place.row, place.column);
-    if (!cell.isValid()) return;
-    grid->setCurrentIndex(cell);
-    grid->scrollTo(cell);
-    grid->setFocus();
+  } else {
+    cell = grid->model()->index(place.row, place.column);
   }
+  if (!cell.isValid()) return;
+  grid->setCurrentIndex(cell);
+  grid->scrollTo(cell);
+  grid->setFocus();
+}
 
-  void TFEtherCATMaster::Place_Data() {
-    commitOpenEditors();
-    PlaceDialog->prepare(selectedSlave());
-    if (PlaceDialog->showModal() != QDialog::Accepted) return;
-    const PlacementResult result = placeExchangeData(DevList, PlaceDialog->options());
-    if (!result.fits) {
-      services_.prompts.warning(this, toQ(formatMessage(state_.messages, kMsgPlacementDoesNotFit,
-                                                        {result.missingBytes})));
-      return;
-    }
-    Show_ProcessData();
-    Show_CoE();
+void TFEtherCATMaster::Place_Data() {
+  commitOpenEditors();
+  PlaceDialog->prepare(selectedSlave());
+  if (PlaceDialog->showModal() != QDialog::Accepted) return;
+  const PlacementResult result = placeExchangeData(DevList, PlaceDialog->options());
+  if (!result.fits) {
+    services_.prompts.warning(
+        this, toQ(formatMessage(state_.messages, kMsgPlacementDoesNotFit, {result.missingBytes})));
+    return;
   }
+  Show_ProcessData();
+  Show_CoE();
+}
 
-  void TFEtherCATMaster::Show_Exchange_Array() {
-    commitOpenEditors();
-    ExchangeArrayDialog->showModal();
-  }
+void TFEtherCATMaster::Show_Exchange_Array() {
+  commitOpenEditors();
+  ExchangeArrayDialog->showModal();
+}
 
-  void TFEtherCATMaster::Export_IO_List() {
-    commitOpenEditors();
-    const QString file = services_.prompts.saveFile(
-        this, toQ(state_.msg(kMsgExportIoList)), toQ(state_.files.EtherCAT_Master.parent_path()),
-        QStringLiteral("IO_List.csv"), QStringLiteral("CSV File (*.csv)|*.csv"));
-    if (file.isEmpty()) return;
-    std::string error;
-    if (!writeFileAtomically(toPath(file), ioListCsv(buildIoList(DevList)), &error))
-      services_.prompts.error(this, toQ(state_.msg(kMsgExportFailed)) + toQ(error));
-  }
+void TFEtherCATMaster::Export_IO_List() {
+  commitOpenEditors();
+  const QString file = services_.prompts.saveFile(
+      this, toQ(state_.msg(kMsgExportIoList)), toQ(state_.files.EtherCAT_Master.parent_path()),
+      QStringLiteral("IO_List.csv"), QStringLiteral("CSV File (*.csv)|*.csv"));
+  if (file.isEmpty()) return;
+  std::string error;
+  if (!writeFileAtomically(toPath(file), ioListCsv(buildIoList(DevList)), &error))
+    services_.prompts.error(this, toQ(state_.msg(kMsgExportFailed)) + toQ(error));
+}
 
-  void TFEtherCATMaster::focusChanged(QWidget * now) {
-    // Ind_Server names the slave whose detail grids are being edited, while one of them (or a
-    // cell editor inside it) has the focus.
-    bool inDetail = false;
-    for (QWidget* grid : {static_cast<QWidget*>(ACG_EtherCATM_PD_Input),
-                          static_cast<QWidget*>(ACG_EtherCATM_PD_Output),
-                          static_cast<QWidget*>(ACG_EtherCATM_COE_Object)}) {
-      if (now && (now == grid || grid->isAncestorOf(now))) inDetail = true;
-    }
-    Ind_Server = inDetail ? selectedSlave() : -1;
+void TFEtherCATMaster::focusChanged(QWidget* now) {
+  // Ind_Server names the slave whose detail grids are being edited, while one of them (or a
+  // cell editor inside it) has the focus.
+  bool inDetail = false;
+  for (QWidget* grid : {static_cast<QWidget*>(ACG_EtherCATM_PD_Input),
+                        static_cast<QWidget*>(ACG_EtherCATM_PD_Output),
+                        static_cast<QWidget*>(ACG_EtherCATM_COE_Object)}) {
+    if (now && (now == grid || grid->isAncestorOf(now))) inDetail = true;
   }
+  Ind_Server = inDetail ? selectedSlave() : -1;
+}
 
 }  // namespace quillon::gui
