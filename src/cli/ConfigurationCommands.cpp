@@ -187,7 +187,7 @@ void addCheckCommand(CLI::App& app, CommandAction& run) {
       }
       std::cout << "OK\n";
       // Conflicts and duplicate node addresses do not refuse the configuration: warnings.
-      for (const std::string& line : warningLines(buildExchangeModel(DevList), MessageList()))
+      for (const std::string& line : warningLines(buildExchangeModel(*DevList), messages))
         std::cout << "warning: " << line << "\n";
       return kExitOk;
     };

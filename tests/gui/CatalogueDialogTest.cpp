@@ -80,6 +80,7 @@ class CatalogueDialogTest : public QObject {
       });
       editor.Btn_Add_From_Catalogue->click();
       QCOMPARE(editor.DevList.size(), size_t(2));
+      h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });
     QVERIFY(h.modal.leftOpen.isEmpty());

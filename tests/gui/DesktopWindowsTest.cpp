@@ -94,6 +94,7 @@ class DesktopWindowsTest : public QObject {
       QCOMPARE(editor.DevList.size(), size_t(2));
       QVERIFY(
           cellText(*editor.EtherCAT_Devices, 1, DeviceGridModel::kDeviceName).contains("EL2008"));
+      h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });
     QVERIFY(h.modal.leftOpen.isEmpty());
@@ -276,9 +277,12 @@ class DesktopWindowsTest : public QObject {
       QTest::keyClick(editor.EtherCAT_Devices, Qt::Key_Delete);
       QCOMPARE(editor.DevList.size(), size_t(1));
       QVERIFY(editor.Btn_Move_Up->toolTip().contains("Ctrl"));
+      h.prompts.answers.push_back(Prompts::Answer::No);  // discard the line
       editor.Btn_Cancel->click();
     });
-    QCOMPARE(h.prompts.log().filter("yesnocancel").size(), 2);
+    QVERIFY(h.modal.leftOpen.isEmpty());
+    // Two removal questions and the question about the unsaved line.
+    QCOMPARE(h.prompts.log().filter("yesnocancel").size(), 3);
   }
 
   void enterPressesOkInEveryDialog() {
@@ -335,6 +339,7 @@ class DesktopWindowsTest : public QObject {
     Harness h;
     startWithProject(h);
     h.modal.expect([](QDialog& d) { d.reject(); });  // the update dialog
+    h.prompts.answers.push_back(Prompts::Answer::Yes);  // build the empty configuration
     h.main().Btn_CreateBin->click();
     QVERIFY(h.main().L_Status->text().startsWith("Device images written to: "));
     QVERIFY(h.main().L_Status->text().contains(toQ(h.state.files.Bank1.parent_path())));
