@@ -1,3 +1,6 @@
+#include <new>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
@@ -23,6 +26,32 @@ TEST(AtomicFile, FailedWriteKeepsOldFile) {
   std::string bytes;
   EXPECT_FALSE(readWholeFile(dir / "missing.xml", bytes));
   EXPECT_FALSE(readWholeFile(dir.path(), bytes));
+}
+
+// A producer that fails half-way (memory, a full disk) leaves the old file and no temporary;
+// one that succeeds writes every piece, in order.
+TEST(AtomicFile, StreamedWriteIsAllOrNothing) {
+  test::TempFolder dir;
+  const auto file = dir.write("doc.xml", "old");
+  std::string error;
+  EXPECT_FALSE(writeStreamedFileAtomically(
+      file,
+      [](ByteSink& sink) {
+        sink.write("half of it");
+        throw std::bad_alloc();
+      },
+      &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(test::readFile(file), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  ASSERT_TRUE(writeStreamedFileAtomically(file, [](ByteSink& sink) {
+    for (int i = 0; i < 3; ++i)
+      sink.write(std::string(100000, static_cast<char>('a' + i)));
+  }));
+  std::string bytes;
+  ASSERT_TRUE(readWholeFile(file, bytes));
+  EXPECT_EQ(bytes, std::string(100000, 'a') + std::string(100000, 'b') + std::string(100000, 'c'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(SafeName, OnlyPlainNamesPass) {
