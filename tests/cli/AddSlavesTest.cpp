@@ -39,7 +39,7 @@ TEST(AddSlaves, FilesAreAddedInOrderEachWithItsDevice) {
   const std::string dir = quoted(project.path().string());
   const test::CliResult added =
       runCli("add-slave " + dir + " " + fixture("three_devices.xml", "@2") + " " +
-             fixture("process_data.xml") + " " + fixture("three_devices.xml", "@0") + " " +
+             fixture("process_data.xml", "@0") + " " + fixture("three_devices.xml", "@0") + " " +
              fixture("three_devices.xml") + " --device 1");
   ASSERT_EQ(added.exitCode, 0) << added.out;
   const std::vector<std::string> names = deviceNames(project.path());
