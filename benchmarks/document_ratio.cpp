@@ -100,13 +100,20 @@ int main(int argc, char** argv) {
   const fs::path project =
       fs::temp_directory_path() / ("document_ratio_" + std::to_string(getpid()));
   fs::remove_all(project);
-  if (!makeProject(project, slaves)) {
+  // Generated in a child process: a child inherits the resident size of its parent into its
+  // peak, so this process must stay small before it starts the measured programs.
+  const pid_t maker = fork();
+  if (maker == 0) _exit(makeProject(project, slaves) ? 0 : 1);
+  int made = 0;
+  if (maker < 0 || waitpid(maker, &made, 0) != maker || !WIFEXITED(made) ||
+      WEXITSTATUS(made) != 0) {
     std::fprintf(stderr, "document_ratio: cannot generate the project\n");
     return 1;
   }
   const double documentMiB =
       static_cast<double>(fs::file_size(project / "EtherCAT_Master.xml")) / (1024.0 * 1024.0);
   std::printf("line: %zu slaves, EtherCAT_Master.xml %.1f MiB\n", slaves, documentMiB);
+  std::fflush(stdout);  // not again in every child
 
   const std::string cli = QUILLON_CLI_PATH;
   const std::string dir = project.string();
