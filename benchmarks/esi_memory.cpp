@@ -43,7 +43,7 @@ int main() {
   const double rss0 = statusMiB("VmRSS");
 
   // The 5 decoded trees alone, kept by the cache.
-  EsiCache cache(files.size());
+  EsiCache cache;
   std::vector<std::shared_ptr<const TEtherCATInfo>> trees;
   for (const std::filesystem::path& file : files) {
     trees.push_back(cache.get(file, file.parent_path()).tree);

@@ -506,6 +506,39 @@ TEST(ConfigurationDocumentTest, RestoringStopsAtTheFirstMismatchAndIgnoresSurplu
   EXPECT_EQ(b.COE_Objects_List[3].Mnemonic, "last");
 }
 
+// A user field is read from the first child of its name only, whatever follows it, and its
+// text joins every text part of the element.
+TEST(ConfigurationDocumentTest, UserFieldsComeFromTheFirstChildOfTheirName) {
+  Project project;
+  TESI_File slave = project.slave(0);
+  fillProcessData(slave, 10);
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(configurationDocument({slave}).c_str()));
+  const pugi::xml_node device = firstDevice(document);
+  pugi::xml_node object = device.child("CoE").child("CoE_Object_List").first_child();
+  object.child("Mnemonic").append_child(pugi::node_pcdata).set_value("first");
+  xml::appendTextElement(object, "Mnemonic", "second");
+  xml::appendTextElement(object, "Enable", "1");  // the first Enable, "0", counts
+  object.child("OnCMDWrite").first_child().set_value("1");
+  pugi::xml_node time = object.child("TimeRead");
+  time.append_child(pugi::node_pcdata).set_value("12");
+  time.append_child(pugi::node_comment).set_value("note");
+  time.append_child(pugi::node_cdata).set_value("34");
+  pugi::xml_node entry =
+      device.child("ProcessData_List_Input").first_child().child("Entry_List").first_child();
+  xml::appendTextElement(entry, "Position", "99");
+
+  const std::vector<TESI_File> loaded =
+      configurationFromText(xml::toString(document, false), project.esi);
+  ASSERT_EQ(loaded.size(), 1u);
+  const TCOE_Object o = loaded[0].COE_Objects_List[0];
+  EXPECT_EQ(o.Mnemonic, "first");
+  EXPECT_FALSE(o.Enable);
+  EXPECT_TRUE(o.OnCMDWrite);
+  EXPECT_EQ(o.TimeRead, "1234");
+  EXPECT_EQ(loaded[0].PD_In_List[0].Entry_List[0].Position, "10");
+}
+
 TEST(ConfigurationDocumentTest, DeletedEsiFileKeepsItsSlaveUnresolved) {
   Project project;
   std::filesystem::copy_file(kFixture, project.esi / "other.xml");
@@ -540,7 +573,7 @@ TEST(ConfigurationDocumentTest, MissingDocumentAndFailedWrite) {
   EXPECT_TRUE(Load_Configuration(project.document, project.esi).empty());
   ASSERT_TRUE(Save_Configuration(project.document, {}));
   EXPECT_EQ(test::readFile(project.document),
-            "<EtherCAT_Master>\n  <EtherCAT_List_Devices />\n</EtherCAT_Master>\n");
+            "<EtherCAT_Master>\n<EtherCAT_List_Devices />\n</EtherCAT_Master>\n");
   std::string error;
   EXPECT_FALSE(
       Save_Configuration(project.folder / "no such folder" / "EtherCAT_Master.xml", {}, &error));

@@ -175,6 +175,58 @@ TEST(EsiLoadingTest, CacheDecodesEachFileOnceAndNoticesChanges) {
   EXPECT_EQ(cache.decodeCount(), 4u);
 }
 
+// Trees nobody holds any more stay as long as their files fit the budget in bytes, the last
+// handed out first: twelve files of a line are found again, whatever their number.
+TEST(EsiLoadingTest, CacheKeepsTreesByTheirBytes) {
+  test::TempFolder dir;
+  std::vector<fs::path> files;
+  for (int i = 0; i < 12; ++i)
+    files.push_back(dir.write("f" + std::to_string(i) + ".xml", kOneDevice));
+  const std::uintmax_t fileBytes = fs::file_size(files[0]);
+
+  EsiCache roomy;
+  EsiCache small(EsiCacheBudget{3 * fileBytes});
+  for (EsiCache* cache : {&roomy, &small}) {
+    for (const fs::path& file : files)
+      ASSERT_TRUE(cache->get(file, dir.path()).ok);  // the tree is dropped at once
+  }
+  for (const fs::path& file : files) {
+    EXPECT_TRUE(roomy.get(file, dir.path()).tree);
+  }
+  EXPECT_EQ(roomy.decodeCount(), 12u);
+  // The small budget kept the last three only.
+  for (std::size_t i = 9; i < 12; ++i)
+    EXPECT_TRUE(small.get(files[i], dir.path()).tree);
+  EXPECT_EQ(small.decodeCount(), 12u);
+  EXPECT_TRUE(small.get(files[0], dir.path()).tree);
+  EXPECT_EQ(small.decodeCount(), 13u);
+  // A file larger than the whole budget is still kept while it is the last one handed out.
+  EsiCache tiny(EsiCacheBudget{1});
+  ASSERT_TRUE(tiny.get(files[0], dir.path()).ok);
+  EXPECT_TRUE(tiny.get(files[0], dir.path()).ok);
+  EXPECT_EQ(tiny.decodeCount(), 1u);
+}
+
+// A copy with the same bytes shares the decoded tree of its original; a copy that differs,
+// or an original never decoded, does not.
+TEST(EsiLoadingTest, AnIdenticalCopyAdoptsTheDecodedTree) {
+  test::TempFolder source;
+  test::TempFolder project;
+  const fs::path file = source.write("a.xml", kOneDevice);
+  const fs::path copy = project.write("a.xml", kOneDevice);
+  const fs::path other = project.write("b.xml", std::string(kOneDevice) + "\n");
+  EsiCache cache;
+  EXPECT_FALSE(cache.adopt(copy, project.path(), file, source.path()));  // not decoded yet
+  const EsiDecoded original = cache.get(file, source.path());
+  ASSERT_TRUE(original.ok);
+  EXPECT_TRUE(cache.adopt(copy, project.path(), file, source.path()));
+  EXPECT_FALSE(cache.adopt(other, project.path(), file, source.path()));
+  EXPECT_EQ(cache.get(copy, project.path()).tree, original.tree);
+  EXPECT_EQ(cache.decodeCount(), 1u);
+  EXPECT_NE(cache.get(other, project.path()).tree, original.tree);
+  EXPECT_EQ(cache.decodeCount(), 2u);
+}
+
 TEST(EsiLoadingTest, CacheNoticesAChangedModuleFile) {
   test::TempFolder dir;
   const fs::path file =

@@ -173,9 +173,15 @@ class FailingXmlMemory {
 
 TEST(UnresolvedSlavesTest, WriterNeverSavesAPartlyBuiltTree) {
   Project project;
-  std::vector<TESI_File> line = {project.slave(0, "configuration.xml"),
-                                 project.slave(1, "configuration.xml")};
-  ASSERT_TRUE(Save_Configuration(project.document, line));
+  // The resolved slaves are streamed out from the model; an unresolved one (its ESI file
+  // deleted) is printed from its saved element by pugixml, whose allocations fail below.
+  ASSERT_TRUE(Save_Configuration(
+      project.document, {project.slave(0, "configuration.xml"), project.slave(0, "second.xml"),
+                         project.slave(1, "configuration.xml")}));
+  fs::remove(project.esi / "second.xml");
+  std::vector<TESI_File> line = Load_Configuration(project.document, project.esi);
+  ASSERT_EQ(line.size(), 3u);
+  ASSERT_TRUE(line[1].Unresolved());
   const std::string old = test::readFile(project.document);
   line[0].Mnemonic = "changed";
   const std::string changed = configurationDocument(line);

@@ -382,6 +382,38 @@ class EtherCATMasterTest : public QObject {
     }
   }
 
+  // More distinct files than a cache counting files would keep: opening again decodes none.
+  void reopeningAProjectOfManyFilesDecodesNothing() {
+    Harness h;
+    startWithProject(h);
+    const fs::path esi = h.state.files.ESI_Files;
+    fs::create_directories(esi);
+    std::vector<TESI_File> line;
+    for (const auto& entry : fs::directory_iterator(fs::path(QUILLON_TESTDATA_DIR) / "esi")) {
+      if (line.size() == 14) break;
+      if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+      const fs::path copy = esi / entry.path().filename();
+      fs::copy_file(entry.path(), copy);
+      TESI_File slave;
+      if (!slave.DecodeESI(copy, esi) || slave.DeviceCount() == 0) {
+        fs::remove(copy);
+        continue;
+      }
+      slave.DeviceIndex = 0;
+      QVERIFY(slave.PrepareDevice());
+      line.push_back(std::move(slave));
+    }
+    QVERIFY(line.size() > 8);
+    QVERIFY(Save_Configuration(h.state.files.EtherCAT_Master, line));
+    for (int opening = 0; opening < 3; ++opening) {
+      runEditor(h, [&](TFEtherCATMaster& editor) {
+        QCOMPARE(editor.DevList.size(), line.size());
+        QCOMPARE(editor.esiCache.decodeCount(), line.size());
+        editor.Btn_Cancel->click();
+      });
+    }
+  }
+
   void theDemoProjectOpensAndPassesTheCheck() {
     Harness h;
     h.start();

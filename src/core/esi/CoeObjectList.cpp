@@ -74,6 +74,46 @@ void TCOE_ObjectList::Set(std::size_t i, const TCOE_Object& object) {
   }
 }
 
+void TCOE_ObjectList::Set(std::size_t i, TCOE_Object&& object) {
+  if (i >= size()) return;
+  UserFields user;
+  user.Enable = object.Enable;
+  user.PositionRead = std::move(object.PositionRead);
+  user.BitAddressRead = std::move(object.BitAddressRead);
+  user.TimeRead = std::move(object.TimeRead);
+  user.PositionWrite = std::move(object.PositionWrite);
+  user.BitAddressWrite = std::move(object.BitAddressWrite);
+  user.OnChangeWrite = object.OnChangeWrite;
+  user.OnCMDWrite = object.OnCMDWrite;
+  user.OnTimerWrite = object.OnTimerWrite;
+  user.TimeWrite = std::move(object.TimeWrite);
+  user.Mnemonic = std::move(object.Mnemonic);
+  if (isDefault(user)) {
+    user_.erase(i);
+  } else {
+    user_.insert_or_assign(user_.lower_bound(i), i, std::move(user));
+  }
+}
+
+TCOE_Object TCOE_ObjectList::UserPart(std::size_t i) const {
+  TCOE_Object object;
+  const auto it = user_.find(i);
+  if (it == user_.end()) return object;
+  const UserFields& user = it->second;
+  object.Enable = user.Enable;
+  object.PositionRead = user.PositionRead;
+  object.BitAddressRead = user.BitAddressRead;
+  object.TimeRead = user.TimeRead;
+  object.PositionWrite = user.PositionWrite;
+  object.BitAddressWrite = user.BitAddressWrite;
+  object.OnChangeWrite = user.OnChangeWrite;
+  object.OnCMDWrite = user.OnCMDWrite;
+  object.OnTimerWrite = user.OnTimerWrite;
+  object.TimeWrite = user.TimeWrite;
+  object.Mnemonic = user.Mnemonic;
+  return object;
+}
+
 bool TCOE_ObjectList::Enabled(std::size_t i) const {
   const auto it = user_.find(i);
   return it != user_.end() && it->second.Enable;

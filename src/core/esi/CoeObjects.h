@@ -1,11 +1,13 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The CoE objects of a slave: every readable or writable value of its object dictionary,
@@ -54,6 +56,11 @@ class TCOE_ObjectList {
   const TCOE_Object operator[](std::size_t i) const;
   // The user fields of `object` become those of item `i`; its ESI texts are not changed.
   void Set(std::size_t i, const TCOE_Object& object);
+  // The same, moving the user fields' texts out of `object`.
+  void Set(std::size_t i, TCOE_Object&& object);
+  // Item `i` (< size()) with only its user fields filled, its ESI texts left empty: for
+  // changing a few user fields with Set without copying the ESI side.
+  TCOE_Object UserPart(std::size_t i) const;
   // True when item `i` is exchanged (its Enable), without building the whole item.
   bool Enabled(std::size_t i) const;
   // The positions of the items that are exchanged, in order: as cheap as the number of items
@@ -98,6 +105,21 @@ class TCOE_ObjectList {
     std::size_t i_;
   };
   const_iterator begin() const { return {this, 0}; }
+
+  // One item seen in place, for writing the list out: the texts are views into the list (and
+  // into a buffer of the walk for an array element's sub-index and offset), valid during the
+  // call only.
+  struct ItemView {
+    bool Enable = false;
+    std::string_view Index_, SubIndex, Name, Type_, BitLength, BitOffset, Access;
+    std::string_view PositionRead, BitAddressRead, TimeRead, PositionWrite, BitAddressWrite;
+    bool OnChangeWrite = false, OnCMDWrite = false, OnTimerWrite = false;
+    std::string_view TimeWrite, Mnemonic;
+  };
+  // Calls `visit(const ItemView&)` for every item in order, without building an item.
+  template <typename Visit>
+  void forEachItem(Visit visit) const;
+
   const_iterator end() const { return {this, size()}; }
 
   // The ESI side, for sharing between slave models of the same file and device. An array is
@@ -142,5 +164,52 @@ class TCOE_ObjectList {
   std::shared_ptr<const Shared> shared_;
   std::map<std::size_t, UserFields> user_;  // only items whose user fields are not default
 };
+
+template <typename Visit>
+void TCOE_ObjectList::forEachItem(Visit visit) const {
+  if (!shared_) return;
+  static const UserFields kDefault;
+  auto user = user_.begin();
+  std::size_t i = 0;
+  char subIndex[24];
+  char offset[24];
+  ItemView item;
+  for (const Run& run : shared_->runs) {
+    item.Index_ = *run.Index_;
+    item.Name = *run.Name;
+    item.Type_ = *run.Type_;
+    item.BitLength = *run.BitLength;
+    item.Access = *run.Access;
+    if (!run.array) {
+      item.SubIndex = *run.SubIndex;
+      item.BitOffset = *run.BitOffset;
+    }
+    for (std::size_t k = 0; k < run.count; ++k, ++i) {
+      if (run.array) {
+        const auto n = static_cast<std::int64_t>(k);
+        const auto s = std::to_chars(subIndex, subIndex + sizeof subIndex, run.firstSubIndex + n);
+        item.SubIndex = std::string_view(subIndex, static_cast<std::size_t>(s.ptr - subIndex));
+        const auto o =
+            std::to_chars(offset, offset + sizeof offset, run.firstOffset + n * run.step);
+        item.BitOffset = std::string_view(offset, static_cast<std::size_t>(o.ptr - offset));
+      }
+      while (user != user_.end() && user->first < i)
+        ++user;
+      const UserFields& fields = user != user_.end() && user->first == i ? user->second : kDefault;
+      item.Enable = fields.Enable;
+      item.PositionRead = fields.PositionRead;
+      item.BitAddressRead = fields.BitAddressRead;
+      item.TimeRead = fields.TimeRead;
+      item.PositionWrite = fields.PositionWrite;
+      item.BitAddressWrite = fields.BitAddressWrite;
+      item.OnChangeWrite = fields.OnChangeWrite;
+      item.OnCMDWrite = fields.OnCMDWrite;
+      item.OnTimerWrite = fields.OnTimerWrite;
+      item.TimeWrite = fields.TimeWrite;
+      item.Mnemonic = fields.Mnemonic;
+      visit(static_cast<const ItemView&>(item));
+    }
+  }
+}
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/esi/EsiXmlDocument.h"
+#include "core/files/AtomicFile.h"
 
 namespace quillon {
 
@@ -44,15 +45,56 @@ std::optional<std::filesystem::path> EsiCache::moduleFileOf(
   return infoReferencePath(originPath, tree->InfoRef_SL.front());
 }
 
-EsiDecoded EsiCache::get(const std::filesystem::path& file,
-                         const std::filesystem::path& originPath) {
+EsiCache::Key EsiCache::keyOf(const std::filesystem::path& file,
+                              const std::filesystem::path& originPath) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(file, error);
   if (error) absolute = file;
   std::filesystem::path origin = std::filesystem::absolute(originPath, error);
   if (error) origin = originPath;
-  const auto key =
-      std::make_pair(absolute.lexically_normal().string(), origin.lexically_normal().string());
+  return {absolute.lexically_normal().string(), origin.lexically_normal().string()};
+}
+
+bool EsiCache::adopt(const std::filesystem::path& file, const std::filesystem::path& originPath,
+                     const std::filesystem::path& fromFile,
+                     const std::filesystem::path& fromOrigin) {
+  const Key from = keyOf(fromFile, fromOrigin);
+  const Key key = keyOf(file, originPath);
+  if (from == key) return false;
+  Entry entry;
+  std::shared_ptr<const TEtherCATInfo> tree;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = entries_.find(from);
+    if (it == entries_.end() || !it->second.hasTree) return false;
+    tree = it->second.tree.lock();
+    if (!tree) return false;
+    entry = it->second;
+  }
+  const auto sameBytes = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::string x, y;
+    return readWholeFile(a, x) && readWholeFile(b, y) && x == y;
+  };
+  if (stampOf(fromFile) != entry.file) return false;  // changed since it was decoded
+  if (!sameBytes(file, fromFile)) return false;
+  const std::optional<std::filesystem::path> module = moduleFileOf(tree.get(), key.second);
+  if (module.has_value() != entry.moduleFile.has_value()) return false;
+  if (module &&
+      (stampOf(*entry.moduleFile) != entry.module || !sameBytes(*module, *entry.moduleFile)))
+    return false;
+  entry.file = stampOf(key.first);
+  entry.moduleFile = module;
+  if (module) entry.module = stampOf(*module);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  entries_[key] = std::move(entry);
+  return true;
+}
+
+EsiDecoded EsiCache::get(const std::filesystem::path& file,
+                         const std::filesystem::path& originPath) {
+  const Key key = keyOf(file, originPath);
+  const std::filesystem::path absolute = key.first;
+  const std::filesystem::path origin = key.second;
   const Stamp stamp = stampOf(absolute);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -61,7 +103,7 @@ EsiDecoded EsiCache::get(const std::filesystem::path& file,
         (!it->second.moduleFile || stampOf(*it->second.moduleFile) == it->second.module)) {
       if (!it->second.hasTree) return EsiDecoded{nullptr, it->second.ok};
       if (std::shared_ptr<const TEtherCATInfo> tree = it->second.tree.lock()) {
-        keep(tree);
+        keep(tree, it->second.bytes);
         return EsiDecoded{tree, it->second.ok};
       }
     }
@@ -71,21 +113,32 @@ EsiDecoded EsiCache::get(const std::filesystem::path& file,
   entry.file = stamp;
   entry.moduleFile = moduleFileOf(decoded.tree.get(), origin);
   if (entry.moduleFile) entry.module = stampOf(*entry.moduleFile);
+  entry.bytes = stamp.size + entry.module.size;
+  const std::uintmax_t bytes = entry.bytes;
   entry.tree = decoded.tree;
   entry.hasTree = decoded.tree != nullptr;
   entry.ok = decoded.ok;
   const std::lock_guard<std::mutex> lock(mutex_);
   ++decodes_;
   entries_[key] = std::move(entry);
-  if (decoded.tree) keep(decoded.tree);
+  if (decoded.tree) keep(decoded.tree, bytes);
   return decoded;
 }
 
-void EsiCache::keep(const std::shared_ptr<const TEtherCATInfo>& tree) {
-  recent_.remove(tree);
-  recent_.push_front(tree);
-  while (recent_.size() > keepAlive_)
+void EsiCache::keep(const std::shared_ptr<const TEtherCATInfo>& tree, std::uintmax_t bytes) {
+  for (auto it = recent_.begin(); it != recent_.end(); ++it) {
+    if (it->first != tree) continue;
+    keptBytes_ -= it->second;
+    recent_.erase(it);
+    break;
+  }
+  recent_.emplace_front(tree, bytes);
+  keptBytes_ += bytes;
+  // The tree just handed out stays, whatever its size.
+  while (recent_.size() > 1 && keptBytes_ > keepBytes_) {
+    keptBytes_ -= recent_.back().second;
     recent_.pop_back();
+  }
 }
 
 std::size_t EsiCache::decodeCount() const {
@@ -97,6 +150,7 @@ void EsiCache::clear() {
   const std::lock_guard<std::mutex> lock(mutex_);
   entries_.clear();
   recent_.clear();
+  keptBytes_ = 0;
 }
 
 }  // namespace quillon

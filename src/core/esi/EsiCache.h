@@ -31,14 +31,27 @@ EsiDecoded decodeEsiTree(const std::filesystem::path& file,
 // Decoded ESI trees, shared by every slave model of the same file. An entry is found again
 // while the file has the same path, size and modification time, is read with the same module
 // folder, and the module description file it read (if any) is unchanged too. The cache keeps
-// the last `keepAlive` trees it handed out alive; the others live as long as a slave model
-// holds them. Safe to use from several threads.
+// the trees it handed out last alive as long as their files (with their module files) add up
+// to at most `keepBytes` bytes; the others live as long as a slave model holds them. The
+// default holds the ESI files of any real project, so that opening a project again decodes
+// nothing. Safe to use from several threads.
+struct EsiCacheBudget {
+  std::uintmax_t keepBytes = std::uintmax_t{256} * 1024 * 1024;
+};
+
 class EsiCache {
  public:
-  explicit EsiCache(std::size_t keepAlive = 8) : keepAlive_(keepAlive) {}
+  explicit EsiCache(EsiCacheBudget budget = {}) : keepBytes_(budget.keepBytes) {}
 
   // The decoded file, from the cache or decoded now. The file must exist.
   EsiDecoded get(const std::filesystem::path& file, const std::filesystem::path& originPath);
+
+  // Lets `file` read with `originPath` (a copy of `fromFile`, say) share the tree of
+  // `fromFile` read with `fromOrigin`, when that tree is in the cache, the two files have the
+  // same bytes, and so have the module description files each names (or neither names one).
+  // True when it does; a later get of `file` then decodes nothing.
+  bool adopt(const std::filesystem::path& file, const std::filesystem::path& originPath,
+             const std::filesystem::path& fromFile, const std::filesystem::path& fromOrigin);
 
   // How many files this cache has decoded (not found in it).
   std::size_t decodeCount() const;
@@ -57,19 +70,24 @@ class EsiCache {
     std::optional<std::filesystem::path> moduleFile;
     Stamp module;
     std::weak_ptr<const TEtherCATInfo> tree;
+    std::uintmax_t bytes = 0;  // the file's and its module file's sizes
     bool hasTree = false;
     bool ok = false;
   };
+  using Key = std::pair<std::string, std::string>;
+  static Key keyOf(const std::filesystem::path& file, const std::filesystem::path& originPath);
   static Stamp stampOf(const std::filesystem::path& path);
   static std::optional<std::filesystem::path> moduleFileOf(const TEtherCATInfo* tree,
                                                            const std::filesystem::path& originPath);
-  void keep(const std::shared_ptr<const TEtherCATInfo>& tree);
+  void keep(const std::shared_ptr<const TEtherCATInfo>& tree, std::uintmax_t bytes);
 
   mutable std::mutex mutex_;
-  std::size_t keepAlive_;
+  std::uintmax_t keepBytes_;
+  std::uintmax_t keptBytes_ = 0;
   std::size_t decodes_ = 0;
   std::map<std::pair<std::string, std::string>, Entry> entries_;
-  std::list<std::shared_ptr<const TEtherCATInfo>> recent_;
+  // The trees kept alive, the last handed out first, with their bytes.
+  std::list<std::pair<std::shared_ptr<const TEtherCATInfo>, std::uintmax_t>> recent_;
 };
 
 }  // namespace quillon

@@ -1,8 +1,12 @@
 #include "core/ethercat/ConfigurationDocument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -16,16 +20,16 @@
 #include "core/text/IntegerText.h"
 #include "core/text/TextUtil.h"
 #include "core/xml/ParsePosition.h"
+#include "core/xml/XmlStreamWriter.h"
 #include "core/xml/XmlText.h"
 
 namespace quillon {
 namespace {
 
-using xml::appendElement;
-using xml::appendTextElement;
 using xml::childText;
 using xml::elementText;
 using xml::firstChild;
+using xml::XmlStreamWriter;
 
 // ---------------------------------------------------------------- writing
 
@@ -49,205 +53,273 @@ const TSm* firstSm(const TDevice& device, std::string_view kind) {
 
 // The six elements of one sync manager, named with `suffix` ("_In" or "_Out"); a sync
 // manager the device lacks writes nothing.
-void appendSm(pugi::xml_node group, const TSm* sm, const std::string& suffix) {
+void appendSm(XmlStreamWriter& out, const TSm* sm, std::string_view suffix) {
   if (!sm) return;
-  appendTextElement(group, ("Start_Address" + suffix).c_str(), sm->StartAddress);
-  appendTextElement(group, ("Min_Size" + suffix).c_str(), sm->MinSize);
-  appendTextElement(group, ("Max_Size" + suffix).c_str(), sm->MaxSize);
-  appendTextElement(group, ("Default_Size" + suffix).c_str(), sm->DefaultSize);
-  appendTextElement(group, ("Control_Byte" + suffix).c_str(), sm->ControlByte);
-  appendTextElement(group, ("Enable" + suffix).c_str(), sm->Enable);
+  out.textElement("Start_Address", suffix, sm->StartAddress);
+  out.textElement("Min_Size", suffix, sm->MinSize);
+  out.textElement("Max_Size", suffix, sm->MaxSize);
+  out.textElement("Default_Size", suffix, sm->DefaultSize);
+  out.textElement("Control_Byte", suffix, sm->ControlByte);
+  out.textElement("Enable", suffix, sm->Enable);
 }
 
-void appendSlots(pugi::xml_node device, const TESI_File& slave) {
-  pugi::xml_node slots = appendElement(device, "Slots_Conf");
+void appendSlots(XmlStreamWriter& out, const TESI_File& slave) {
+  out.open("Slots_Conf");
   for (const TSlot_Def& slot : slave.Slots_List) {
-    pugi::xml_node modules = appendElement(appendElement(slots, "Slot_Conf"), "Selected_Modules");
+    out.open("Slot_Conf");
+    out.open("Selected_Modules");
     for (const TModuleForSlot& instance : slot.Select_Module) {
-      pugi::xml_node module = appendElement(modules, "Selected_Module");
-      appendTextElement(module, "Name_Module", instance.ModuleIdent);
-      appendTextElement(module, "Name_Class", instance.ModuleClass);
-      appendTextElement(module, "Name_Description", instance.Name);
-      appendTextElement(module, "Name", instance.ModuleName);
+      out.open("Selected_Module");
+      out.textElement("Name_Module", instance.ModuleIdent);
+      out.textElement("Name_Class", instance.ModuleClass);
+      out.textElement("Name_Description", instance.Name);
+      out.textElement("Name", instance.ModuleName);
+      out.close();
     }
+    out.close();
+    out.close();
   }
+  out.close();
 }
+
+// A non-negative count as decimal text, without a temporary string.
+struct Decimal {
+  explicit Decimal(long long value) {
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    length = static_cast<std::size_t>(result.ptr - digits);
+  }
+  std::string_view text() const { return {digits, length}; }
+  char digits[24];
+  std::size_t length = 0;
+};
 
 // The mapping state of one direction: one element per PDO of the device, with the removed
 // flag of each ESI entry and the inserted objects as positions in the catalogue.
-void appendPdoMapping(pugi::xml_node group, const char* pdoName,
+void appendPdoMapping(XmlStreamWriter& out, const char* pdoName,
                       const std::vector<TDevicePdo>& pdos, const std::vector<TPdoMapState>& states,
                       const TPDOMapVarList& catalogue) {
   static const TPdoMapState kUnmapped;
   for (std::size_t i = 0; i < pdos.size(); ++i) {
     const TPdoMapState& state = i < states.size() ? states[i] : kUnmapped;
-    pugi::xml_node pdo = appendElement(group, pdoName);
-    appendTextElement(pdo, "PDO_Map_Select", flagText(state.PDO_Map_Select));
-    pugi::xml_node entries = appendElement(pdo, "Entry_List");
+    out.open(pdoName);
+    out.textElement("PDO_Map_Select", flagText(state.PDO_Map_Select));
+    out.open("Entry_List");
     for (std::size_t e = 0; e < pdos[i].EntryList.size(); ++e) {
       const bool removed = e < state.EntryList.size() && state.EntryList[e].Removed;
-      appendTextElement(appendElement(entries, "Entry"), "Removed", flagText(removed));
+      out.open("Entry");
+      out.textElement("Removed", flagText(removed));
+      out.close();
     }
-    pugi::xml_node added = appendElement(pdo, "Add_PDO_List");
+    out.close();
+    out.open("Add_PDO_List");
     for (const TPDOMapVar* object : state.List_AddPDO) {
       const int position = catalogue.indexOf(object);
       if (position < 0) continue;  // not an object of this direction's catalogue
-      appendTextElement(appendElement(added, "Add_PDO"), "Index", std::to_string(position));
+      out.open("Add_PDO");
+      out.textElement("Index", Decimal(position).text());
+      out.close();
     }
+    out.close();
+    out.close();
   }
 }
 
-void appendProcessData(pugi::xml_node list, const char* objectName,
+void appendProcessData(XmlStreamWriter& out, const char* objectName,
                        const std::vector<TPD_Def>& objects) {
   for (const TPD_Def& def : objects) {
-    pugi::xml_node object = appendElement(list, objectName);
-    appendTextElement(object, "Is_Slot", flagText(def.Is_Slot));
-    appendTextElement(object, "Slot_Number", std::to_string(def.Slot_No));
-    appendTextElement(object, "Slot_Instance_Number", std::to_string(def.Slot_InstanceNo));
-    appendTextElement(object, "Fixed", std::to_string(def.Fixed));
-    appendTextElement(object, "Mandatory", std::to_string(def.Mandatory));
-    appendTextElement(object, "Original_Index", def.OrigIndex);
-    appendTextElement(object, "Index", def.Index);
-    appendTextElement(object, "Name", def.Name);
-    pugi::xml_node entries = appendElement(object, "Entry_List");
+    out.open(objectName);
+    out.textElement("Is_Slot", flagText(def.Is_Slot));
+    out.textElement("Slot_Number", Decimal(def.Slot_No).text());
+    out.textElement("Slot_Instance_Number", Decimal(def.Slot_InstanceNo).text());
+    out.textElement("Fixed", Decimal(def.Fixed).text());
+    out.textElement("Mandatory", Decimal(def.Mandatory).text());
+    out.textElement("Original_Index", def.OrigIndex);
+    out.textElement("Index", def.Index);
+    out.textElement("Name", def.Name);
+    out.open("Entry_List");
     for (const TPD_Entry_Def& e : def.Entry_List) {
-      pugi::xml_node entry = appendElement(entries, "Entry");
-      appendTextElement(entry, "Original_Index", e.OrigIndex);
-      appendTextElement(entry, "Index", e.Index);
-      appendTextElement(entry, "SubIndex", e.SubIndex);
-      appendTextElement(entry, "Name", e.Name);
-      appendTextElement(entry, "Datatype", e.Datatype);
-      appendTextElement(entry, "Bit_Len", e.Bit_Len);
-      appendTextElement(entry, "Position", e.Position);
-      appendTextElement(entry, "StartBit", e.StartBit);
-      appendTextElement(entry, "Mnemonic", e.Mnemonic);
+      out.open("Entry");
+      out.textElement("Original_Index", e.OrigIndex);
+      out.textElement("Index", e.Index);
+      out.textElement("SubIndex", e.SubIndex);
+      out.textElement("Name", e.Name);
+      out.textElement("Datatype", e.Datatype);
+      out.textElement("Bit_Len", e.Bit_Len);
+      out.textElement("Position", e.Position);
+      out.textElement("StartBit", e.StartBit);
+      out.textElement("Mnemonic", e.Mnemonic);
+      out.close();
     }
+    out.close();
+    out.close();
   }
 }
 
-void appendCoE(pugi::xml_node device, const TCoE& esi, const TESI_File& slave) {
-  pugi::xml_node coe = appendElement(device, "CoE");
+void appendCoE(XmlStreamWriter& out, const TCoE& esi, const TESI_File& slave) {
+  out.open("CoE");
   // Not the order the ESI model keeps them in: EdsFile and DS402Channels come last here.
-  appendTextElement(coe, "SdoInfo", esi.SdoInfo);
-  appendTextElement(coe, "PdoAssign", esi.PdoAssign);
-  appendTextElement(coe, "PdoConfig", esi.PdoConfig);
-  appendTextElement(coe, "PdoUpload", esi.PdoUpload);
-  appendTextElement(coe, "CompleteAccess", esi.CompleteAccess);
-  appendTextElement(coe, "SegmentedSdo", esi.SegmentedSdo);
-  appendTextElement(coe, "DiagHistory", esi.DiagHistory);
-  appendTextElement(coe, "SdoUploadWithMaxLength", esi.SdoUploadWithMaxLength);
-  appendTextElement(coe, "TimeDistribution", esi.TimeDistribution);
-  appendTextElement(coe, "EdsFile", esi.EdsFile);
-  appendTextElement(coe, "DS402Channels", esi.DS402Channels);
+  out.textElement("SdoInfo", esi.SdoInfo);
+  out.textElement("PdoAssign", esi.PdoAssign);
+  out.textElement("PdoConfig", esi.PdoConfig);
+  out.textElement("PdoUpload", esi.PdoUpload);
+  out.textElement("CompleteAccess", esi.CompleteAccess);
+  out.textElement("SegmentedSdo", esi.SegmentedSdo);
+  out.textElement("DiagHistory", esi.DiagHistory);
+  out.textElement("SdoUploadWithMaxLength", esi.SdoUploadWithMaxLength);
+  out.textElement("TimeDistribution", esi.TimeDistribution);
+  out.textElement("EdsFile", esi.EdsFile);
+  out.textElement("DS402Channels", esi.DS402Channels);
 
-  pugi::xml_node objects = appendElement(coe, "CoE_Object_List");
+  out.open("CoE_Object_List");
   const TCOE_ObjectList& list = slave.COE_Objects_List;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const TCOE_Object o = list[i];
-    pugi::xml_node object = appendElement(objects, "CoE_Object");
-    appendTextElement(object, "Enable", flagText(o.Enable));
-    appendTextElement(object, "Index", o.Index_);
-    appendTextElement(object, "SubIndex", o.SubIndex);
-    appendTextElement(object, "Name", o.Name);
-    appendTextElement(object, "Type", o.Type_);
-    appendTextElement(object, "BitLength", o.BitLength);
-    appendTextElement(object, "BitOffset", o.BitOffset);
-    appendTextElement(object, "Access", o.Access);
-    appendTextElement(object, "PositionRead", o.PositionRead);
-    appendTextElement(object, "BitAddressRead", o.BitAddressRead);
-    appendTextElement(object, "TimeRead", o.TimeRead);
-    appendTextElement(object, "PositionWrite", o.PositionWrite);
-    appendTextElement(object, "BitAddressWrite", o.BitAddressWrite);
-    appendTextElement(object, "OnChangeWrite", flagText(o.OnChangeWrite));
-    appendTextElement(object, "OnCMDWrite", flagText(o.OnCMDWrite));
-    appendTextElement(object, "OnTimerWrite", flagText(o.OnTimerWrite));
-    appendTextElement(object, "TimeWrite", o.TimeWrite);
-    appendTextElement(object, "Mnemonic", o.Mnemonic);
-  }
+  list.forEachItem([&](const TCOE_ObjectList::ItemView& o) {
+    out.open("CoE_Object");
+    out.textElement("Enable", flagText(o.Enable));
+    out.textElement("Index", o.Index_);
+    out.textElement("SubIndex", o.SubIndex);
+    out.textElement("Name", o.Name);
+    out.textElement("Type", o.Type_);
+    out.textElement("BitLength", o.BitLength);
+    out.textElement("BitOffset", o.BitOffset);
+    out.textElement("Access", o.Access);
+    out.textElement("PositionRead", o.PositionRead);
+    out.textElement("BitAddressRead", o.BitAddressRead);
+    out.textElement("TimeRead", o.TimeRead);
+    out.textElement("PositionWrite", o.PositionWrite);
+    out.textElement("BitAddressWrite", o.BitAddressWrite);
+    out.textElement("OnChangeWrite", flagText(o.OnChangeWrite));
+    out.textElement("OnCMDWrite", flagText(o.OnCMDWrite));
+    out.textElement("OnTimerWrite", flagText(o.OnTimerWrite));
+    out.textElement("TimeWrite", o.TimeWrite);
+    out.textElement("Mnemonic", o.Mnemonic);
+    out.close();
+  });
+  out.close();
 
-  pugi::xml_node commands = appendElement(coe, "InitCmd_List");
+  out.open("InitCmd_List");
   for (const TInitCmdDef& cmd : slave.Init_Command_List) {
-    pugi::xml_node command = appendElement(commands, "InitCmd");
-    appendTextElement(command, "Index", cmd.Index_);
-    appendTextElement(command, "SubIndex", cmd.SubIndex);
-    appendTextElement(command, "Data", cmd.Data);
+    out.open("InitCmd");
+    out.textElement("Index", cmd.Index_);
+    out.textElement("SubIndex", cmd.SubIndex);
+    out.textElement("Data", cmd.Data);
+    out.close();
   }
+  out.close();
+  out.close();
 }
 
 // The parse options of the document: a blank-only value (a mnemonic of one space) is kept;
 // indentation between elements is not.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
-// An unresolved slave: its element as it was read.
-void appendUnresolved(pugi::xml_node list, const TESI_File& slave) {
+// pugixml's printer writing into the document's stream.
+class StreamPrinter final : public pugi::xml_writer {
+ public:
+  explicit StreamPrinter(XmlStreamWriter& out) : out_(out) {}
+  void write(const void* data, std::size_t size) override {
+    out_.raw(std::string_view(static_cast<const char*>(data), size));
+  }
+
+ private:
+  XmlStreamWriter& out_;
+};
+
+// An unresolved slave: its element as it was read, printed like the rest of the document.
+void appendUnresolved(XmlStreamWriter& out, const TESI_File& slave) {
   pugi::xml_document saved;
   if (!saved.load_buffer(slave.Unresolved_Element.data(), slave.Unresolved_Element.size(),
                          kParseOptions) ||
       !saved.document_element()) {
     throw std::bad_alloc();  // it was printed by pugixml: only memory can make it fail
   }
-  if (!list.append_copy(saved.document_element())) throw std::bad_alloc();
+  StreamPrinter printer(out);
+  saved.document_element().print(printer, "", pugi::format_indent, pugi::encoding_utf8);
 }
 
-void appendDevice(pugi::xml_node list, const TESI_File& slave) {
+void appendDevice(XmlStreamWriter& out, const TESI_File& slave) {
   if (slave.Unresolved()) {
-    appendUnresolved(list, slave);
+    appendUnresolved(out, slave);
     return;
   }
   const TEtherCATInfo* info = slave.EtherCATInfo.get();
   const TVendor* vendor = info && info->Vendor ? &*info->Vendor : nullptr;
   const TDevice* device = slave.Device();
 
-  pugi::xml_node node = appendElement(list, "EtherCAT_Device");
-  appendTextElement(node, "ESI_FileName", slave.ESIFileName);
-  appendTextElement(node, "Vendor_Name", vendor ? vendor->Name : std::string());
-  appendTextElement(node, "Vendor_ID", hexIdentity(vendor ? vendor->Id : std::string()));
-  pugi::xml_node references = appendElement(node, "Info_References");
+  out.open("EtherCAT_Device");
+  out.textElement("ESI_FileName", slave.ESIFileName);
+  out.textElement("Vendor_Name", vendor ? std::string_view(vendor->Name) : std::string_view());
+  out.textElement("Vendor_ID", hexIdentity(vendor ? vendor->Id : std::string()));
+  out.open("Info_References");
   if (info) {
     for (const std::string& reference : info->InfoRef_SL)
-      appendTextElement(references, "Info_Reference", reference);
+      out.textElement("Info_Reference", reference);
   }
-  appendTextElement(node, "Device_Index", std::to_string(slave.DeviceIndex));
-  appendTextElement(node, "Enable", slave.Enable ? "True" : "False");
-  appendTextElement(node, "Device_Name", device ? device->Name : std::string());
-  appendTextElement(node, "Product_Code",
-                    hexIdentity(device ? device->DeviceType.ProductCode : std::string()));
-  appendTextElement(node, "Revision_Number",
-                    hexIdentity(device ? device->DeviceType.RevisionNo : std::string()));
-  appendTextElement(node, "Node_Address", slave.NodeAddress);
-  appendTextElement(node, "Mnemonic", slave.Mnemonic);
+  out.close();
+  out.textElement("Device_Index", Decimal(slave.DeviceIndex).text());
+  out.textElement("Enable", slave.Enable ? "True" : "False");
+  out.textElement("Device_Name", device ? std::string_view(device->Name) : std::string_view());
+  out.textElement("Product_Code",
+                  hexIdentity(device ? device->DeviceType.ProductCode : std::string()));
+  out.textElement("Revision_Number",
+                  hexIdentity(device ? device->DeviceType.RevisionNo : std::string()));
+  out.textElement("Node_Address", slave.NodeAddress);
+  out.textElement("Mnemonic", slave.Mnemonic);
   const bool hasPdoGroup = device && !device->Slots.ModulePdoGroup_List.empty();
-  appendTextElement(node, "Alignment",
-                    hasPdoGroup ? device->Slots.ModulePdoGroup_List.front().Alignment : "0");
-  appendSlots(node, slave);
+  out.textElement("Alignment",
+                  hasPdoGroup
+                      ? std::string_view(device->Slots.ModulePdoGroup_List.front().Alignment)
+                      : std::string_view("0"));
+  appendSlots(out, slave);
 
-  pugi::xml_node processData = appendElement(node, "ProcessData_Conf");
-  pugi::xml_node mailbox = appendElement(node, "Mailbox_Conf");
+  out.open("ProcessData_Conf");
   if (device) {
-    appendSm(processData, firstSm(*device, "INPUTS"), "_In");
-    appendSm(processData, firstSm(*device, "OUTPUTS"), "_Out");
-    appendSm(mailbox, firstSm(*device, "MBOXIN"), "_In");
-    appendSm(mailbox, firstSm(*device, "MBOXOUT"), "_Out");
+    appendSm(out, firstSm(*device, "INPUTS"), "_In");
+    appendSm(out, firstSm(*device, "OUTPUTS"), "_Out");
   }
-
-  pugi::xml_node mapping = appendElement(node, "PDO_Mapping");
-  pugi::xml_node inputs = appendElement(mapping, "PDO_Mapping_Inputs");
-  pugi::xml_node outputs = appendElement(mapping, "PDO_Mapping_Outputs");
+  out.close();
+  out.open("Mailbox_Conf");
   if (device) {
-    appendPdoMapping(inputs, "TxPdo", device->TxPdo_List, slave.TxPdo_Map,
-                     slave.List_In_Elemnts_PDO);
-    appendPdoMapping(outputs, "RxPdo", device->RxPdo_List, slave.RxPdo_Map,
-                     slave.List_Out_Elemnts_PDO);
+    appendSm(out, firstSm(*device, "MBOXIN"), "_In");
+    appendSm(out, firstSm(*device, "MBOXOUT"), "_Out");
   }
+  out.close();
 
-  pugi::xml_node in = appendElement(node, "ProcessData_List_Input");
-  appendProcessData(in, "ProcessData_Input", slave.PD_In_List);
-  appendProcessData(in, "ProcessData_Input", slave.PD_In_Slot_List);
-  pugi::xml_node out = appendElement(node, "ProcessData_List_Output");
+  out.open("PDO_Mapping");
+  out.open("PDO_Mapping_Inputs");
+  if (device) {
+    appendPdoMapping(out, "TxPdo", device->TxPdo_List, slave.TxPdo_Map, slave.List_In_Elemnts_PDO);
+  }
+  out.close();
+  out.open("PDO_Mapping_Outputs");
+  if (device) {
+    appendPdoMapping(out, "RxPdo", device->RxPdo_List, slave.RxPdo_Map, slave.List_Out_Elemnts_PDO);
+  }
+  out.close();
+  out.close();
+
+  out.open("ProcessData_List_Input");
+  appendProcessData(out, "ProcessData_Input", slave.PD_In_List);
+  appendProcessData(out, "ProcessData_Input", slave.PD_In_Slot_List);
+  out.close();
+  out.open("ProcessData_List_Output");
   appendProcessData(out, "ProcessData_Output", slave.PD_Out_List);
   appendProcessData(out, "ProcessData_Output", slave.PD_Out_Slot_List);
+  out.close();
 
-  if (device && device->Mailbox.CoE) appendCoE(node, *device->Mailbox.CoE, slave);
+  if (device && device->Mailbox.CoE) appendCoE(out, *device->Mailbox.CoE, slave);
+  out.close();
+}
+
+// The whole document for `DevList`, streamed into `sink`.
+void writeDocument(ByteSink& sink, const std::vector<TESI_File>& DevList) {
+  XmlStreamWriter out(sink);
+  out.open("EtherCAT_Master");
+  out.open("EtherCAT_List_Devices");
+  for (const TESI_File& slave : DevList)
+    appendDevice(out, slave);
+  out.close();
+  out.close();
+  out.finish();
 }
 
 // ---------------------------------------------------------------- reading
@@ -269,14 +341,46 @@ void forEachElementWhile(pugi::xml_node parent, Visit visit) {
   }
 }
 
-// Copies the text of child `name` into `field` when the child is present.
-void copyWhenPresent(pugi::xml_node parent, const char* name, std::string& field) {
-  if (const pugi::xml_node child = firstChild(parent, name)) field = elementText(child);
+// The own text of `element` into `field`; the usual single text child is taken as it is.
+void assignText(pugi::xml_node element, std::string& field) {
+  const pugi::xml_node only = element.first_child();
+  if (!only) {
+    field.clear();
+  } else if (!only.next_sibling() &&
+             (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
+    field.assign(only.value());
+  } else {
+    field = elementText(element);
+  }
 }
 
-// Sets `field` from the list flag of child `name` ("1" true, anything else false) when present.
-void flagWhenPresent(pugi::xml_node parent, const char* name, bool& field) {
-  if (const pugi::xml_node child = firstChild(parent, name)) field = elementText(child) == "1";
+// The list flag of `element`: "1" true, anything else false.
+bool flagOf(pugi::xml_node element) {
+  const pugi::xml_node only = element.first_child();
+  if (only && !only.next_sibling() &&
+      (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+    return std::strcmp(only.value(), "1") == 0;
+  return elementText(element) == "1";
+}
+
+// Walks the element children of `parent` once and calls `take(field, child)` for the first
+// child named `names[field]`, for each field: the same children the lookups by name find.
+template <std::size_t N, typename Take>
+void forFirstOfEachName(pugi::xml_node parent, const char* const (&names)[N], Take take) {
+  static_assert(N <= 32);
+  std::uint32_t seen = 0;
+  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const char* name = child.name();
+    for (std::size_t field = 0; field < N; ++field) {
+      if (std::strcmp(name, names[field]) != 0) continue;
+      if (!(seen & (std::uint32_t{1} << field))) {
+        seen |= std::uint32_t{1} << field;
+        take(field, child);
+      }
+      break;
+    }
+  }
 }
 
 // The n-th Slot_Conf with the n-th slot, the m-th Selected_Module with its m-th instance.
@@ -355,33 +459,41 @@ void restoreProcessData(pugi::xml_node list, std::vector<TPD_Def>& fixed,
         return false;
       }
       TPD_Entry_Def& entry = target->Entry_List[m++];
-      copyWhenPresent(e, "Position", entry.Position);
-      copyWhenPresent(e, "StartBit", entry.StartBit);
-      copyWhenPresent(e, "Mnemonic", entry.Mnemonic);
+      static const char* const kNames[] = {"Position", "StartBit", "Mnemonic"};
+      std::string* const fields[] = {&entry.Position, &entry.StartBit, &entry.Mnemonic};
+      forFirstOfEachName(e, kNames, [&](std::size_t field, pugi::xml_node child) {
+        assignText(child, *fields[field]);
+      });
       return true;
     });
     return matched;
   });
 }
 
-// The user fields of the CoE objects, by position; surplus elements are ignored.
+// The user fields of the CoE objects, by position; surplus elements are ignored. Each
+// element's children are walked once, and only the user fields are copied.
 void restoreCoeObjects(pugi::xml_node objects, TCOE_ObjectList& list) {
+  static const char* const kNames[] = {"Enable",       "OnChangeWrite", "OnCMDWrite",
+                                       "OnTimerWrite", "PositionRead",  "BitAddressRead",
+                                       "TimeRead",     "PositionWrite", "BitAddressWrite",
+                                       "TimeWrite",    "Mnemonic"};
   std::size_t n = 0;
   forEachElementWhile(objects, [&](pugi::xml_node element) {
     if (n >= list.size()) return false;
-    TCOE_Object object = list[n];
-    flagWhenPresent(element, "Enable", object.Enable);
-    flagWhenPresent(element, "OnChangeWrite", object.OnChangeWrite);
-    flagWhenPresent(element, "OnCMDWrite", object.OnCMDWrite);
-    flagWhenPresent(element, "OnTimerWrite", object.OnTimerWrite);
-    copyWhenPresent(element, "PositionRead", object.PositionRead);
-    copyWhenPresent(element, "BitAddressRead", object.BitAddressRead);
-    copyWhenPresent(element, "TimeRead", object.TimeRead);
-    copyWhenPresent(element, "PositionWrite", object.PositionWrite);
-    copyWhenPresent(element, "BitAddressWrite", object.BitAddressWrite);
-    copyWhenPresent(element, "TimeWrite", object.TimeWrite);
-    copyWhenPresent(element, "Mnemonic", object.Mnemonic);
-    list.Set(n, object);
+    TCOE_Object object = list.UserPart(n);
+    bool* const flags[] = {&object.Enable, &object.OnChangeWrite, &object.OnCMDWrite,
+                           &object.OnTimerWrite};
+    std::string* const texts[] = {&object.PositionRead,  &object.BitAddressRead,  &object.TimeRead,
+                                  &object.PositionWrite, &object.BitAddressWrite, &object.TimeWrite,
+                                  &object.Mnemonic};
+    forFirstOfEachName(element, kNames, [&](std::size_t field, pugi::xml_node child) {
+      if (field < std::size(flags)) {
+        *flags[field] = flagOf(child);
+      } else {
+        assignText(child, *texts[field - std::size(flags)]);
+      }
+    });
+    list.Set(n, std::move(object));
     ++n;
     return true;
   });
@@ -485,12 +597,10 @@ std::size_t ConfigurationRead::unresolvedCount() const {
 }
 
 std::string configurationDocument(const std::vector<TESI_File>& DevList) {
-  pugi::xml_document document;
-  pugi::xml_node list =
-      appendElement(appendElement(document, "EtherCAT_Master"), "EtherCAT_List_Devices");
-  for (const TESI_File& slave : DevList)
-    appendDevice(list, slave);
-  return xml::toString(document, false);
+  std::string text;
+  StringSink sink(text);
+  writeDocument(sink, DevList);
+  return text;
 }
 
 bool Save_Configuration(const std::filesystem::path& file, const std::vector<TESI_File>& DevList,
@@ -499,28 +609,36 @@ bool Save_Configuration(const std::filesystem::path& file, const std::vector<TES
     if (error) *error = std::move(limit);
     return false;
   }
-  return writeMadeFileAtomically(
-      file, [&] { return configurationDocument(DevList); }, error);
+  return writeStreamedFileAtomically(
+      file, [&](ByteSink& sink) { writeDocument(sink, DevList); }, error);
 }
 
-ConfigurationRead readConfigurationText(std::string_view documentText,
-                                        const std::filesystem::path& esiFolder, EsiCache* cache) {
+namespace {
+
+// readConfigurationText of `bytes`, which the parse changes in place (no copy of a document
+// of hundreds of megabytes). A parse failure's line and column are counted in the unchanged
+// text `original()` gives.
+template <typename Original>
+ConfigurationRead readConfigurationInPlace(std::string& bytes,
+                                           const std::filesystem::path& esiFolder, EsiCache* cache,
+                                           Original original) {
   ConfigurationRead read;
   try {
-    if (documentText.size() > kMaxConfigurationBytes) {
+    if (bytes.size() > kMaxConfigurationBytes) {
       read.error = "the document is larger than " + std::to_string(kMaxConfigurationBytes) +
                    " bytes (the limit of a project)";
       return read;
     }
-    if (std::string nul = xml::nulCharacterText(documentText); !nul.empty()) {
+    if (std::string nul = xml::nulCharacterText(bytes); !nul.empty()) {
       read.error = std::move(nul);
       return read;
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
-        document.load_buffer(documentText.data(), documentText.size(), kParseOptions);
+        document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);
     if (!parsed) {
-      read.error = xml::parseFailureText(documentText, parsed);
+      document.reset();
+      read.error = xml::parseFailureText(original(), parsed);
       return read;
     }
     const pugi::xml_node root = firstChild(document, "EtherCAT_Master");
@@ -556,6 +674,27 @@ ConfigurationRead readConfigurationText(std::string_view documentText,
   return read;
 }
 
+}  // namespace
+
+ConfigurationRead readConfigurationText(std::string_view documentText,
+                                        const std::filesystem::path& esiFolder, EsiCache* cache) {
+  if (documentText.size() > kMaxConfigurationBytes) {
+    ConfigurationRead read;
+    read.error = "the document is larger than " + std::to_string(kMaxConfigurationBytes) +
+                 " bytes (the limit of a project)";
+    return read;
+  }
+  std::string bytes;
+  try {
+    bytes.assign(documentText);
+  } catch (const std::bad_alloc&) {
+    ConfigurationRead read;
+    read.error = "out of memory while reading the configuration";
+    return read;
+  }
+  return readConfigurationInPlace(bytes, esiFolder, cache, [&] { return documentText; });
+}
+
 ConfigurationRead readConfiguration(const std::filesystem::path& file,
                                     const std::filesystem::path& esiFolder, EsiCache* cache) {
   std::error_code ec;
@@ -582,7 +721,14 @@ ConfigurationRead readConfiguration(const std::filesystem::path& file,
     read.error = "out of memory while reading the configuration";
     return read;
   }
-  return readConfigurationText(bytes, esiFolder, cache);
+  // The parse overwrites the bytes it has read; a failure is placed in a fresh copy.
+  std::string again;
+  return readConfigurationInPlace(bytes, esiFolder, cache, [&]() -> std::string_view {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (!readWholeFile(file, again)) again.clear();
+    return again;
+  });
 }
 
 std::vector<TESI_File> configurationFromText(std::string_view documentText,

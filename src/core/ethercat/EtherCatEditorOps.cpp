@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/esi/EsiCache.h"
 #include "core/esi/EsiModel.h"
 #include "core/esi/EsiRead.h"
 #include "core/esi/EsiXmlDocument.h"
@@ -42,7 +43,8 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
 }
 
 // Copies `source` to `target`, replacing it atomically. The copy is a new file of the
-// project (writable whatever the source's permissions were).
+// project (writable whatever the source's permissions were); a target with the same bytes is
+// left as it is.
 bool copyFile(const std::filesystem::path& source, const std::filesystem::path& target,
               std::string* error) {
   std::error_code ec;
@@ -52,6 +54,8 @@ bool copyFile(const std::filesystem::path& source, const std::filesystem::path& 
     if (error) *error = "cannot read " + source.string();
     return false;
   }
+  // A copy that is already there, byte for byte, is not written again.
+  if (std::string present; readWholeFile(target, present) && present == bytes) return true;
   std::string reason;
   if (!writeFileAtomically(target, bytes, &reason)) {
     if (error) *error = "cannot write " + target.string() + ": " + reason;
@@ -239,6 +243,8 @@ AddSlaveResult Add_EtherCAT_Slave(std::vector<TESI_File>& DevList,
       changes.createFolders(esiFolder);
       if (!copyAll(copies, &changes, &detail)) return refuse(detail);
     }
+    // A copy with the bytes of the chosen file shares its decoded tree.
+    if (cache && toDecode != chosenFile) cache->adopt(toDecode, moduleFolder, chosenFile, origin);
     std::optional<TESI_File> slave = loadSlaveFromEsiFile(toDecode, moduleFolder, choose, cache);
     if (!slave) {
       changes.undo();

@@ -5,8 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -65,29 +64,57 @@ void removeStaleTemporaries(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* error) {
+namespace {
+
+// The temporary file being written: buffered pieces go out with write(2); a failed write
+// throws, so that the producer stops at once.
+class FileSink final : public ByteSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+  void write(std::string_view bytes) override {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      const ssize_t n = ::write(fd_, data, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw std::system_error(errno, std::generic_category());
+      }
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool writeStreamedFileAtomically(const std::filesystem::path& path,
+                                 const std::function<void(ByteSink&)>& produce,
+                                 std::string* error) {
   const std::filesystem::path tmp = temporaryPathFor(path);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     setError(error, std::strerror(errno));
     return false;
   }
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
   bool ok = true;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
+  try {
+    FileSink sink(fd);
+    produce(sink);
+  } catch (const std::system_error& e) {
+    ok = false;
+    setError(error, e.code().message());
+  } catch (const std::exception& e) {
+    ok = false;
+    setError(error, e.what());
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (!ok) setError(error, std::strerror(errno));
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    setError(error, std::strerror(errno));
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     setError(error, std::strerror(errno));
@@ -109,13 +136,45 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
   return ok;
 }
 
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error) {
+  return writeStreamedFileAtomically(
+      path, [bytes](ByteSink& sink) { sink.write(bytes); }, error);
+}
+
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // One read of the size the file has; a file that grows meanwhile is read on to its end.
+  bytes.clear();
+  std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  bool ok = true;
+  try {
+    bytes.resize(size + 1);
+    std::size_t done = 0;
+    for (;;) {
+      if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace quillon

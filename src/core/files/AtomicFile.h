@@ -2,8 +2,11 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "core/files/ByteSink.h"
 
 namespace quillon {
 
@@ -31,7 +34,15 @@ bool writeMadeFileAtomically(const std::filesystem::path& path, Make make,
   return writeFileAtomically(path, text, error);
 }
 
-// Reads a whole file; false when it cannot be opened or read.
+// Like writeFileAtomically, but the bytes are produced straight into the temporary file by
+// `produce`, without holding them all in memory. When `produce` throws (memory ran out, a
+// write failed), the old file stays intact, the temporary file is removed and false is
+// returned with the reason.
+bool writeStreamedFileAtomically(const std::filesystem::path& path,
+                                 const std::function<void(ByteSink&)>& produce,
+                                 std::string* error = nullptr);
+
+// Reads a whole file with one read of its size; false when it cannot be opened or read.
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 }  // namespace quillon

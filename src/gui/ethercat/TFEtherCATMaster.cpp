@@ -465,7 +465,8 @@ void TFEtherCATMaster::FormShow() {
   std::filesystem::create_directories(state_.files.ESI_Files, error);
   Ind_Server = -1;
   BusyCursor busy;
-  DevList.clear();  // Clear_Configuration
+  // The line is read into a new list before the old one goes: the ESI trees both share are
+  // found in the cache instead of being decoded again.
   ConfigurationRead read =
       readConfiguration(state_.files.EtherCAT_Master, state_.files.ESI_Files, &esiCache);
   DevList = std::move(read.DevList);
