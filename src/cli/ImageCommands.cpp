@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Commands.h"
+#include "cli/ProjectLocking.h"
 #include "core/esi/EsiCache.h"
 #include "core/ethercat/ConfigurationDocument.h"
-#include "cli/ProjectLocking.h"
 #include "core/files/AtomicFile.h"
 #include "core/image/ImageBuilder.h"
 #include "core/image/ImageReader.h"

@@ -338,7 +338,7 @@ class DesktopWindowsTest : public QObject {
   void statusAreaSaysWhereTheImagesAre() {
     Harness h;
     startWithProject(h);
-    h.modal.expect([](QDialog& d) { d.reject(); });  // the update dialog
+    h.modal.expect([](QDialog& d) { d.reject(); });     // the update dialog
     h.prompts.answers.push_back(Prompts::Answer::Yes);  // build the empty configuration
     h.main().Btn_CreateBin->click();
     QVERIFY(h.main().L_Status->text().startsWith("Device images written to: "));
