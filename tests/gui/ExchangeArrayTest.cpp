@@ -12,6 +12,7 @@
 
 #include "EtherCATEditorDriver.h"
 #include "core/ethercat/ConfigurationDocument.h"
+#include "core/shell/LanguageFile.h"
 #include "gui/ethercat/ExchangeArrayModel.h"
 #include "gui/ethercat/TFEtherCATMaster_ExchangeArray.h"
 #include "gui/ethercat/TFEtherCATMaster_Place.h"
@@ -62,6 +63,7 @@ class ExchangeArrayTest : public QObject {
       addSlave(h, editor, corpusEsi("Beckhoff EL2xxx.xml"), 8);
       QCOMPARE(editor.Btn_Place->text(), QString::fromUtf8("Place\u2026"));
       QCOMPARE(editor.Btn_Export_IO_List->text(), QString::fromUtf8("Export I/O List\u2026"));
+      QVERIFY(editor.Btn_Export_IO_List->toolTip().contains("CSV file"));
       QCOMPARE(editor.Btn_Exchange_Array->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
       editor.selectSlave(0);
       const QTableView& input = *editor.ACG_EtherCATM_PD_Input;
@@ -215,6 +217,8 @@ class ExchangeArrayTest : public QObject {
         QCOMPARE(model.rowCount(), 2000);
         QCOMPARE(model.columnCount(), 8);
         QVERIFY(map.L_Summary->text().contains("Conflicts: 0"));
+        QVERIFY(map.L_Legend->text().contains("I1.1: slave 1, input row 1"));
+        QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QString("Bit 7"));
         // Byte 0: the first slave's eight inputs, one per bit, in the slave's colour.
         QCOMPARE(model.index(0, 0).data().toString(), QString("I1.1"));
         QCOMPARE(model.index(0, 7).data().toString(), QString("I1.8"));
@@ -238,6 +242,29 @@ class ExchangeArrayTest : public QObject {
       });
       editor.Btn_Exchange_Array->click();
       QCOMPARE(h.modal.shown.last(), QString("FEtherCATMaster_ExchangeArray"));
+    });
+  }
+
+  void theWorkbenchFollowsALanguageChange() {
+    Harness h;
+    h.writeFile("LANGUAGE/Deutsch.lng",
+                "STR5531 = Alle aktiven Slaves\r\nSTR5537 = Geschrieben: %d\r\n"
+                "STR5538 = Bit-%d\r\n");
+    startWithProject(h);
+    runEditor(h, [&](TFEtherCATMaster& editor) {
+      loadLanguage(h.state.messages, h.state.Language_Dir, "Deutsch");
+      editor.Set_Lang();
+      place(h, editor, [](TFEtherCATMaster_Place& dialog) {
+        QCOMPARE(dialog.RB_All_Slaves->text(), QString("Alle aktiven Slaves"));
+        QCOMPARE(dialog.RB_Selected_Slave->text(), QString("The selected slave"));  // kept
+      });
+      h.modal.expect([](QDialog& d) {
+        auto& map = static_cast<TFEtherCATMaster_ExchangeArray&>(d);
+        QCOMPARE(map.L_Summary->text(), QString("Geschrieben: 0"));
+        QCOMPARE(map.TV_Map->model()->headerData(0, Qt::Horizontal).toString(), QString("Bit-0"));
+        map.Btn_OK->click();
+      });
+      editor.Btn_Exchange_Array->click();
     });
   }
 

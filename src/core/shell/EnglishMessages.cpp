@@ -396,6 +396,26 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5498, "Remove Folder"},
     {5499, "Error!! The catalogue cannot be used: "},
 
+    // Exchange-array workbench: the place dialog, the map's summary, legend and titles
+    {5530, "Slaves"},
+    {5531, "All enabled slaves"},
+    {5532, "The selected slave"},
+    {5533, "Keep the positions already filled (else place everything again)"},
+    {5534, "Inputs from byte"},
+    {5535, "Outputs from byte"},
+    {5536, "after every input"},
+    {5537, "Bytes written by the slaves: %d   Bytes read by the slaves: %d   Free bytes: %d   Conflicts: %d   Past the end: %d   Duplicate node addresses: %d"},
+    {5538, "Bit %d"},
+    {5539, " (%d bits)"},
+    {5540, "I: process data input, O: process data output, R: CoE object read, W: CoE object written; then slave.row (I1.1: slave 1, input row 1)"},
+    {5541, "Save the data of the EtherCAT Slaves with their places in the internal array as a CSV file"},
+    {5542, "Place the data of every enabled EtherCAT Slave"},
+    {5543, "Place the data of the EtherCAT Slave selected in the line only"},
+    {5544, "Keep the data that already have a place and place only the others"},
+    {5545, "First byte of the internal array for the data the slaves write"},
+    {5546, "First byte of the internal array for the data the slaves read"},
+    {5547, "CSV File (*.csv)|*.csv"},
+
     // Filter boxes, grid columns and shortcuts of the windows
     {5470, "Filter"},
     {5471, " of "},

@@ -6,7 +6,6 @@
 
 #include "core/ethercat/EditorGrids.h"
 #include "core/ethercat/ExchangeFindings.h"
-#include "core/shell/MessageList.h"
 #include "gui/common/QtText.h"
 
 namespace quillon::gui {
@@ -14,6 +13,9 @@ namespace quillon::gui {
 namespace {
 
 const QColor kConflict(235, 80, 70);
+// Column titles ("Bit %d") and the length after a datum in a tool tip (" (%d bits)").
+constexpr int kMsgBitColumn = 5538;
+constexpr int kMsgBitLength = 5539;
 
 // The bits of `datum` inside the array: [first, end).
 std::pair<std::int64_t, std::int64_t> bitsInArray(const ExchangeDatum& datum) {
@@ -25,7 +27,12 @@ std::pair<std::int64_t, std::int64_t> bitsInArray(const ExchangeDatum& datum) {
 
 }  // namespace
 
-ExchangeArrayModel::ExchangeArrayModel(QObject* parent) : QAbstractTableModel(parent) {}
+ExchangeArrayModel::ExchangeArrayModel(const MessageList& messages, QObject* parent)
+    : QAbstractTableModel(parent), messages_(messages) {}
+
+void ExchangeArrayModel::languageChanged() {
+  emit headerDataChanged(Qt::Horizontal, 0, kBits - 1);
+}
 
 void ExchangeArrayModel::rebuild(const std::vector<TESI_File>& DevList) {
   beginResetModel();
@@ -84,8 +91,7 @@ QString ExchangeArrayModel::shortName(const ExchangeDatum& datum) const {
 }
 
 QString ExchangeArrayModel::longName(const ExchangeDatum& datum) const {
-  static const MessageList messages;
-  QString text = toQ(datumLabel(datum, messages));
+  QString text = toQ(datumLabel(datum, messages_));
   if (!devList_) return text;
   const TESI_File& slave = (*devList_)[static_cast<std::size_t>(datum.slave)];
   if (datum.object && datum.entry) {
@@ -95,7 +101,7 @@ QString ExchangeArrayModel::longName(const ExchangeDatum& datum) const {
     text += QStringLiteral(": ") + toQ(object.Index_) + QStringLiteral(":") + toQ(object.SubIndex) +
             QStringLiteral(" ") + toQ(object.Name);
   }
-  text += QStringLiteral(" (%1 bits)").arg(datum.bitLength);
+  text += toQ(formatMessage(messages_, kMsgBitLength, {static_cast<int>(datum.bitLength)}));
   return text;
 }
 
@@ -135,7 +141,7 @@ QVariant ExchangeArrayModel::data(const QModelIndex& index, int role) const {
 
 QVariant ExchangeArrayModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return QStringLiteral("Bit %1").arg(section);
+  if (orientation == Qt::Horizontal) return toQ(formatMessage(messages_, kMsgBitColumn, {section}));
   return QString::number(section);
 }
 

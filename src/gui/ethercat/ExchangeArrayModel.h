@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include "core/ethercat/ExchangeArray.h"
+#include "core/shell/MessageList.h"
 
 namespace quillon::gui {
 
@@ -26,7 +27,9 @@ class ExchangeArrayModel : public QAbstractTableModel {
   // True on the first bit of a datum (the delegate draws its left edge).
   static constexpr int kStartRole = Qt::UserRole + 2;
 
-  explicit ExchangeArrayModel(QObject* parent = nullptr);
+  // `messages` (the program's list, which must outlive the model) gives the column titles and
+  // the tool tips.
+  explicit ExchangeArrayModel(const MessageList& messages, QObject* parent = nullptr);
 
   // Builds the model of `DevList` (which must outlive the next rebuild) and shows it.
   void rebuild(const std::vector<TESI_File>& DevList);
@@ -40,6 +43,9 @@ class ExchangeArrayModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
+  // Shows the column titles and tool tips again after a language change.
+  void languageChanged();
+
   // The colour of slave `slave` (position in the list).
   static QColor slaveColour(int slave);
 
@@ -47,6 +53,7 @@ class ExchangeArrayModel : public QAbstractTableModel {
   QString shortName(const ExchangeDatum& datum) const;
   QString longName(const ExchangeDatum& datum) const;
 
+  const MessageList& messages_;
   const std::vector<TESI_File>* devList_ = nullptr;
   ExchangeModel model_;
   std::vector<int> writer_;        // per bit: the first datum writing it, or -1

@@ -58,6 +58,8 @@ constexpr int kMsgExportIoList = 5445;
 constexpr int kMsgPlaceHint = 5447;
 constexpr int kMsgExchangeArrayHint = 5448;
 constexpr int kMsgExportFailed = 5449;
+constexpr int kMsgExportIoListHint = 5541;
+constexpr int kMsgCsvFilter = 5547;
 
 // Fills `hints` with messages first..last, in order, after emptying it.
 void fillHints(std::vector<std::string>& hints, const AppState& state, int first, int last) {
@@ -439,6 +441,7 @@ void TFEtherCATMaster::Set_Lang() {
                                  Btn_Exchange_Array->shortcut().toString(QKeySequence::NativeText) +
                                  QStringLiteral(")"));
   Btn_Export_IO_List->setText(toQ(s.msg(kMsgExportIoList)));
+  Btn_Export_IO_List->setToolTip(toQ(s.msg(kMsgExportIoListHint)));
   PlaceDialog->Set_Lang();
   ExchangeArrayDialog->Set_Lang();
   // Each hint list is emptied and filled again, so hints follow the language in use.
@@ -817,7 +820,7 @@ void TFEtherCATMaster::Export_IO_List() {
   commitOpenEditors();
   const QString file = services_.prompts.saveFile(
       this, toQ(state_.msg(kMsgExportIoList)), toQ(state_.files.EtherCAT_Master.parent_path()),
-      QStringLiteral("IO_List.csv"), QStringLiteral("CSV File (*.csv)|*.csv"));
+      QStringLiteral("IO_List.csv"), toQ(state_.msg(kMsgCsvFilter)));
   if (file.isEmpty()) return;
   std::string error;
   if (!writeFileAtomically(toPath(file), ioListCsv(buildIoList(DevList)), &error))

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/ethercat/ExchangeFindings.h"
 #include "core/shell/AppState.h"
 #include "gui/common/QtText.h"
 #include "gui/ethercat/ExchangeArrayModel.h"
@@ -15,6 +16,8 @@ namespace quillon::gui {
 namespace {
 constexpr int kMsgExchangeArray = 5444;
 constexpr int kMsgExchangeArrayHint = 5448;
+constexpr int kMsgSummary = 5537;
+constexpr int kMsgLegend = 5540;
 }  // namespace
 
 TFEtherCATMaster_ExchangeArray::TFEtherCATMaster_ExchangeArray(AppState& state, Services& services,
@@ -28,7 +31,10 @@ TFEtherCATMaster_ExchangeArray::TFEtherCATMaster_ExchangeArray(AppState& state, 
   L_Summary = new QLabel(body());
   L_Summary->setObjectName(QStringLiteral("L_Summary"));
   L_Summary->setWordWrap(true);
-  model_ = new ExchangeArrayModel(this);
+  L_Legend = new QLabel(body());
+  L_Legend->setObjectName(QStringLiteral("L_Legend"));
+  L_Legend->setWordWrap(true);
+  model_ = new ExchangeArrayModel(state_.messages, this);
   TV_Map = new QTableView(body());
   TV_Map->setObjectName(QStringLiteral("TV_Map"));
   TV_Map->setModel(model_);
@@ -43,6 +49,7 @@ TFEtherCATMaster_ExchangeArray::TFEtherCATMaster_ExchangeArray(AppState& state, 
   auto* layout = new QVBoxLayout(body());
   layout->setContentsMargins(8, 4, 8, 4);
   layout->addWidget(L_Summary);
+  layout->addWidget(L_Legend);
   layout->addWidget(TV_Map, 1);
 
   Btn_Cancel->hide();
@@ -59,11 +66,15 @@ void TFEtherCATMaster_ExchangeArray::Set_Lang() {
   setWindowTitle(toQ(state_.msg(kMsgExchangeArray)));
   L_SW_Desc->setText(toQ(state_.msg(kMsgExchangeArrayHint)));
   Btn_OK->setText(toQ(state_.msg(5315)));
+  L_Legend->setText(toQ(state_.msg(kMsgLegend)));
+  model_->languageChanged();
+  if (shown_) showSummary();
 }
 
 void TFEtherCATMaster_ExchangeArray::FormShow() {
   static const std::vector<TESI_File> kNone;
   model_->rebuild(DevList ? *DevList : kNone);
+  shown_ = true;
   showSummary();
   // Open on the first datum in the array.
   const auto& data = model_->model().data;
@@ -77,15 +88,9 @@ void TFEtherCATMaster_ExchangeArray::FormShow() {
 
 void TFEtherCATMaster_ExchangeArray::showSummary() {
   const ExchangeSummary s = model_->model().summary();
-  L_Summary->setText(QStringLiteral("Bytes written by the slaves: %1   Bytes read by the slaves: "
-                                    "%2   Free bytes: %3   Conflicts: %4   Past the end: %5   "
-                                    "Duplicate node addresses: %6")
-                         .arg(s.writerBytes)
-                         .arg(s.readerBytes)
-                         .arg(s.freeBytes)
-                         .arg(s.conflicts)
-                         .arg(s.pastEnd)
-                         .arg(s.duplicateNodeAddresses));
+  L_Summary->setText(toQ(formatMessage(state_.messages, kMsgSummary,
+                                       {s.writerBytes, s.readerBytes, s.freeBytes, s.conflicts,
+                                        s.pastEnd, s.duplicateNodeAddresses})));
 }
 
 }  // namespace quillon::gui

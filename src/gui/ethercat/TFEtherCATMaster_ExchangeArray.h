@@ -30,6 +30,7 @@ class TFEtherCATMaster_ExchangeArray : public DialogFrame {
   const std::vector<TESI_File>* DevList = nullptr;
 
   QLabel* L_Summary = nullptr;
+  QLabel* L_Legend = nullptr;  // what the short labels in the map stand for
   QTableView* TV_Map = nullptr;
   ExchangeArrayModel* mapModel() const { return model_; }
 
@@ -40,6 +41,7 @@ class TFEtherCATMaster_ExchangeArray : public DialogFrame {
  private:
   void showSummary();
   ExchangeArrayModel* model_ = nullptr;
+  bool shown_ = false;  // the summary exists once the map has been built
 };
 
 }  // namespace quillon::gui

@@ -18,6 +18,18 @@ namespace quillon::gui {
 namespace {
 constexpr int kMsgPlace = 5443;
 constexpr int kMsgPlaceHint = 5447;
+constexpr int kMsgSlaves = 5530;
+constexpr int kMsgAllSlaves = 5531;
+constexpr int kMsgSelectedSlave = 5532;
+constexpr int kMsgKeepFilled = 5533;
+constexpr int kMsgInputsFrom = 5534;
+constexpr int kMsgOutputsFrom = 5535;
+constexpr int kMsgAfterEveryInput = 5536;
+constexpr int kMsgAllSlavesHint = 5542;
+constexpr int kMsgSelectedSlaveHint = 5543;
+constexpr int kMsgKeepFilledHint = 5544;
+constexpr int kMsgInputsFromHint = 5545;
+constexpr int kMsgOutputsFromHint = 5546;
 }  // namespace
 
 TFEtherCATMaster_Place::TFEtherCATMaster_Place(AppState& state, Services& services, QWidget* parent)
@@ -26,19 +38,17 @@ TFEtherCATMaster_Place::TFEtherCATMaster_Place(AppState& state, Services& servic
   setWindowFlags(windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint);
   setSizeGripEnabled(true);
 
-  auto* scope = new QGroupBox(QStringLiteral("Slaves"), body());
-  RB_All_Slaves = new QRadioButton(QStringLiteral("All enabled slaves"), scope);
+  GB_Slaves = new QGroupBox(body());
+  auto* scope = GB_Slaves;
+  RB_All_Slaves = new QRadioButton(scope);
   RB_All_Slaves->setObjectName(QStringLiteral("RB_All_Slaves"));
-  RB_Selected_Slave = new QRadioButton(QStringLiteral("The selected slave"), scope);
+  RB_Selected_Slave = new QRadioButton(scope);
   RB_Selected_Slave->setObjectName(QStringLiteral("RB_Selected_Slave"));
   auto* scopeLayout = new QVBoxLayout(scope);
   scopeLayout->addWidget(RB_All_Slaves);
   scopeLayout->addWidget(RB_Selected_Slave);
 
-  CB_Keep_Filled =
-      new QCheckBox(QStringLiteral("Keep the positions already filled (else place everything "
-                                   "again)"),
-                    body());
+  CB_Keep_Filled = new QCheckBox(body());
   CB_Keep_Filled->setObjectName(QStringLiteral("CB_Keep_Filled"));
   SE_Inputs_From = new QSpinBox(body());
   SE_Inputs_From->setObjectName(QStringLiteral("SE_Inputs_From"));
@@ -46,10 +56,11 @@ TFEtherCATMaster_Place::TFEtherCATMaster_Place(AppState& state, Services& servic
   SE_Outputs_From = new QSpinBox(body());
   SE_Outputs_From->setObjectName(QStringLiteral("SE_Outputs_From"));
   SE_Outputs_From->setRange(-1, kExchangeArrayBytes - 1);
-  SE_Outputs_From->setSpecialValueText(QStringLiteral("after every input"));
   auto* bytes = new QFormLayout();
-  bytes->addRow(QStringLiteral("Inputs from byte"), SE_Inputs_From);
-  bytes->addRow(QStringLiteral("Outputs from byte"), SE_Outputs_From);
+  L_Inputs_From = new QLabel(body());
+  L_Outputs_From = new QLabel(body());
+  bytes->addRow(L_Inputs_From, SE_Inputs_From);
+  bytes->addRow(L_Outputs_From, SE_Outputs_From);
 
   auto* layout = new QVBoxLayout(body());
   layout->setContentsMargins(12, 8, 12, 8);
@@ -72,6 +83,18 @@ void TFEtherCATMaster_Place::Set_Lang() {
   L_SW_Desc->setText(toQ(state_.msg(kMsgPlaceHint)));
   Btn_OK->setText(toQ(state_.msg(5315)));
   Btn_Cancel->setText(toQ(state_.msg(5317)));
+  GB_Slaves->setTitle(toQ(state_.msg(kMsgSlaves)));
+  RB_All_Slaves->setText(toQ(state_.msg(kMsgAllSlaves)));
+  RB_All_Slaves->setToolTip(toQ(state_.msg(kMsgAllSlavesHint)));
+  RB_Selected_Slave->setText(toQ(state_.msg(kMsgSelectedSlave)));
+  RB_Selected_Slave->setToolTip(toQ(state_.msg(kMsgSelectedSlaveHint)));
+  CB_Keep_Filled->setText(toQ(state_.msg(kMsgKeepFilled)));
+  CB_Keep_Filled->setToolTip(toQ(state_.msg(kMsgKeepFilledHint)));
+  L_Inputs_From->setText(toQ(state_.msg(kMsgInputsFrom)));
+  SE_Inputs_From->setToolTip(toQ(state_.msg(kMsgInputsFromHint)));
+  L_Outputs_From->setText(toQ(state_.msg(kMsgOutputsFrom)));
+  SE_Outputs_From->setToolTip(toQ(state_.msg(kMsgOutputsFromHint)));
+  SE_Outputs_From->setSpecialValueText(toQ(state_.msg(kMsgAfterEveryInput)));
 }
 
 void TFEtherCATMaster_Place::prepare(int selectedSlave) {

@@ -4,6 +4,8 @@
 #include "gui/common/DialogFrame.h"
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 
@@ -25,10 +27,13 @@ class TFEtherCATMaster_Place : public DialogFrame {
   // What the user chose, for placeExchangeData.
   PlacementOptions options() const;
 
+  QGroupBox* GB_Slaves = nullptr;
   QRadioButton* RB_All_Slaves = nullptr;
   QRadioButton* RB_Selected_Slave = nullptr;
   QCheckBox* CB_Keep_Filled = nullptr;
+  QLabel* L_Inputs_From = nullptr;
   QSpinBox* SE_Inputs_From = nullptr;
+  QLabel* L_Outputs_From = nullptr;
   QSpinBox* SE_Outputs_From = nullptr;  // the special value -1: after every written datum
 
  private:
