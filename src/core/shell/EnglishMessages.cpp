@@ -407,7 +407,7 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5537, "Bytes written by the slaves: %d   Bytes read by the slaves: %d   Free bytes: %d   Conflicts: %d   Past the end: %d   Duplicate node addresses: %d"},
     {5538, "Bit %d"},
     {5539, " (%d bits)"},
-    {5540, "I: process data input, O: process data output, R: CoE object read, W: CoE object written; then slave.row (I1.1: slave 1, input row 1)"},
+    {5540, "I: input, O: output, R: CoE read, W: CoE write, then slave.row (I1.1: slave 1, input row 1)"},
     {5541, "Save the data of the EtherCAT Slaves with their places in the internal array as a CSV file"},
     {5542, "Place the data of every enabled EtherCAT Slave"},
     {5543, "Place the data of the EtherCAT Slave selected in the line only"},
