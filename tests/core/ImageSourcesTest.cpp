@@ -59,9 +59,9 @@ TEST(ImageSources, TheValueCheckNamesTheSameValue) {
   fs::copy(kDemo, project.path(), fs::copy_options::recursive);
   const ProjectFiles files = Set_Files(project.path());
   std::string document = contentOf(files.EtherCAT_Master);
-  const std::string from = "<Node_Address>1001</Node_Address>";
+  const std::string from = "<Alignment>0</Alignment>";
   ASSERT_NE(document.find(from), std::string::npos);
-  document.replace(document.find(from), from.size(), "<Node_Address>4294967296</Node_Address>");
+  document.replace(document.find(from), from.size(), "<Alignment>300</Alignment>");
   project.write("EtherCAT_Master.xml", document);
 
   ImageSources sources;
