@@ -10,13 +10,11 @@
 
 #include "cli/Commands.h"
 #include "cli/ProjectLocking.h"
-#include "core/esi/EsiCache.h"
-#include "core/ethercat/ConfigurationDocument.h"
 #include "core/files/AtomicFile.h"
 #include "core/image/ImageBuilder.h"
 #include "core/image/ImageReader.h"
+#include "core/image/ImageSources.h"
 #include "core/image/ImageValueCheck.h"
-#include "core/parameters/ParGenReadCheck.h"
 #include "core/shell/MessageList.h"
 
 namespace quillon::cli {
@@ -208,27 +206,21 @@ void addBuildImagesCommand(CLI::App& app, CommandAction& run) {
       if (!lockProjectForWriting(*project, lock)) return kExitBadInput;
       const ProjectFiles files = Set_Files(*project);
       // A configuration that cannot be read whole is never built as if it were complete.
-      {
-        EsiCache cache;
-        const ConfigurationRead read =
-            readConfiguration(files.EtherCAT_Master, files.ESI_Files, &cache);
-        if (!read.ok()) {
-          std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error
-                    << "\n";
-          return kExitBadInput;
-        }
-        if (const std::string unreadable = parGenFileError(files.ParGen); !unreadable.empty()) {
-          std::cerr << "cannot read " << files.ParGen.string() << ": " << unreadable << "\n";
-          return kExitBadInput;
-        }
+      // The documents are read and parsed once; the check and the builders share them.
+      ImageSources sources;
+      loadImageSources(files, sources);
+      if (!sources.readable()) {
+        std::cerr << "cannot read " << sources.unreadableFile.string() << ": " << sources.error
+                  << "\n";
+        return kExitBadInput;
       }
       const MessageList messages;
       // A value the image would cut to its field's width refuses the build.
-      if (const std::optional<ImageValueFailure> failure = Check_Image_Values(files)) {
+      if (const std::optional<ImageValueFailure> failure = Check_Image_Values(sources)) {
         std::cout << messages[kMsgImageValueDoesNotFit] << failure->text() << "\n";
         return kExitCheckFailed;
       }
-      const DeviceImages images = Build_Banks(files);
+      const DeviceImages images = Build_Banks(sources);
       if (!images.ok()) {
         std::cout << messages[images.errorMessage] << images.bank2Size << "\n";
         return kExitCheckFailed;

@@ -231,6 +231,28 @@ class MainWindowTest : public QObject {
     QVERIFY(!fs::exists(h.state.files.Bank2));
   }
 
+  void updateDeviceRefusesADocumentCutShort() {
+    Harness h;
+    h.start();
+    const fs::path demo = fs::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
+    fs::copy(demo, h.state.Projects_Dir / "DemoLine", fs::copy_options::recursive);
+    openProject(h.state, "DemoLine");
+    std::string document;
+    QVERIFY(readWholeFile(h.state.files.EtherCAT_Master, document));
+    QVERIFY(writeFileAtomically(h.state.files.EtherCAT_Master,
+                                document.substr(0, document.size() / 2)));
+    // Never built as an empty line: the document and the reason are named, nothing written.
+    h.main().Btn_CreateBin->click();
+    QCOMPARE(h.prompts.shown.size(), size_t(1));
+    QCOMPARE(h.prompts.shown[0].kind, QString("error"));
+    const QString text = h.prompts.shown[0].text;
+    QVERIFY2(text.startsWith("Error! The device images could not be written: "), qPrintable(text));
+    QVERIFY2(text.contains("EtherCAT_Master.xml: line "), qPrintable(text));
+    QVERIFY(h.modal.shown.isEmpty());
+    QVERIFY(!fs::exists(h.state.files.Bank1));
+    QVERIFY(!fs::exists(h.state.files.Bank2));
+  }
+
   void aProjectIsOpenInOneWriterOnly() {
     // Another configurator holds Line1; this one may open Zeta but not Line1.
     Harness h;

@@ -232,10 +232,19 @@ void writeBlocks(Bytes& out, const TEtherCAT_Master_Device& d) {
 std::vector<TEtherCAT_Master_Device> Read_EtherCAT_Master(std::string_view documentText,
                                                           std::uint32_t start,
                                                           std::uint64_t* imageSize) {
+  pugi::xml_document document;
+  if (!document.load_buffer(documentText.data(), documentText.size())) {
+    if (imageSize) *imageSize = 0;
+    return {};
+  }
+  return Read_EtherCAT_Master(document, start, imageSize);
+}
+
+std::vector<TEtherCAT_Master_Device> Read_EtherCAT_Master(const pugi::xml_node document,
+                                                          std::uint32_t start,
+                                                          std::uint64_t* imageSize) {
   std::vector<TEtherCAT_Master_Device> devices;
   if (imageSize) *imageSize = 0;
-  pugi::xml_document document;
-  if (!document.load_buffer(documentText.data(), documentText.size())) return devices;
   const pugi::xml_node list =
       xml::firstChild(xml::firstChild(document, "EtherCAT_Master"), "EtherCAT_List_Devices");
 

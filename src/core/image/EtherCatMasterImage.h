@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "core/image/LittleEndian.h"
 
 namespace quillon {
@@ -93,6 +95,12 @@ struct TEtherCAT_Master_Device {
 // A text that is not a document, or lacks EtherCAT_Master or EtherCAT_List_Devices, gives no
 // slave. `imageSize` receives the size the image will have.
 std::vector<TEtherCAT_Master_Device> Read_EtherCAT_Master(std::string_view documentText,
+                                                          std::uint32_t start,
+                                                          std::uint64_t* imageSize = nullptr);
+
+// The same from the parsed document (pugixml's default options); an empty document gives
+// no slave.
+std::vector<TEtherCAT_Master_Device> Read_EtherCAT_Master(pugi::xml_node document,
                                                           std::uint32_t start,
                                                           std::uint64_t* imageSize = nullptr);
 

@@ -6,6 +6,7 @@
 #include "core/files/ReplaceTogether.h"
 #include "core/image/EtherCatMasterImage.h"
 #include "core/image/GeneralParameterImage.h"
+#include "core/image/ImageSources.h"
 
 namespace quillon {
 namespace {
@@ -17,17 +18,15 @@ bool readIfPresent(const std::filesystem::path& file, std::string& text) {
 
 }  // namespace
 
-DeviceImages Build_Banks(const ProjectFiles& files) {
-  DeviceImages images;
-  TPar_Gen_Bank bank1;
-  std::string text;
-  if (readIfPresent(files.ParGen, text)) bank1.Read_Par_Gen(text);
+namespace {
 
-  std::vector<TEtherCAT_Master_Device> devices;
-  text.clear();
-  if (readIfPresent(files.EtherCAT_Master, text)) {
-    devices = Read_EtherCAT_Master(text, kBank2Address, &images.bank2Size);
-  }
+// `parGenText` null when ParGen.xml is missing: the initial values.
+DeviceImages buildFrom(const std::string* parGenText,
+                       std::vector<TEtherCAT_Master_Device>&& devices, std::uint64_t bank2Size) {
+  DeviceImages images;
+  images.bank2Size = bank2Size;
+  TPar_Gen_Bank bank1;
+  if (parGenText) bank1.Read_Par_Gen(*parGenText);
   images.slaveCount = static_cast<std::uint32_t>(devices.size());
   bank1.setBank2(kBank2Address, images.slaveCount);
   images.bank1 = bank1.Write_Bank1();
@@ -37,6 +36,27 @@ DeviceImages Build_Banks(const ProjectFiles& files) {
   }
   images.bank2 = Write_Bank2(devices);
   return images;
+}
+
+}  // namespace
+
+DeviceImages Build_Banks(const ProjectFiles& files) {
+  std::string parGen;
+  const bool hasParGen = readIfPresent(files.ParGen, parGen);
+  std::uint64_t bank2Size = 0;
+  std::vector<TEtherCAT_Master_Device> devices;
+  std::string text;
+  if (readIfPresent(files.EtherCAT_Master, text))
+    devices = Read_EtherCAT_Master(text, kBank2Address, &bank2Size);
+  return buildFrom(hasParGen ? &parGen : nullptr, std::move(devices), bank2Size);
+}
+
+DeviceImages Build_Banks(const ImageSources& sources) {
+  std::uint64_t bank2Size = 0;
+  std::vector<TEtherCAT_Master_Device> devices =
+      Read_EtherCAT_Master(sources.etherCatMaster, kBank2Address, &bank2Size);
+  return buildFrom(sources.hasParGen ? &sources.parGenText : nullptr, std::move(devices),
+                   bank2Size);
 }
 
 bool Save_Banks(const DeviceImages& images, const ProjectFiles& files, std::string* error) {

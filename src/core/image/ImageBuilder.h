@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/image/ImageSources.h"
 #include "core/image/LittleEndian.h"
 #include "core/shell/ProjectFiles.h"
 
@@ -26,6 +27,9 @@ struct DeviceImages {
 // document gives the initial values (no version, no slave). An EtherCAT master image larger
 // than the device bank (524288 bytes) is refused with kMsgImageTooLarge.
 DeviceImages Build_Banks(const ProjectFiles& files);
+
+// The same from sources read once (loadImageSources); only readable sources may be built.
+DeviceImages Build_Banks(const ImageSources& sources);
 
 // Writes bin/bank1.bin and bin/bank2.bin as a pair (the bin folder is created when missing):
 // both go to temporary files first and are then both renamed; when anything fails neither old

@@ -121,9 +121,7 @@ std::optional<ImageValueFailure> checkCoeObjects(Place place, pugi::xml_node lis
   });
 }
 
-std::optional<ImageValueFailure> checkEtherCatMaster(std::string_view text) {
-  pugi::xml_document document;
-  if (text.empty() || !document.load_buffer(text.data(), text.size())) return std::nullopt;
+std::optional<ImageValueFailure> checkEtherCatMaster(const pugi::xml_node document) {
   const pugi::xml_node list =
       xml::firstChild(xml::firstChild(document, "EtherCAT_Master"), "EtherCAT_List_Devices");
   int slave = 0;
@@ -169,8 +167,20 @@ std::string ImageValueFailure::text() const {
 
 std::optional<ImageValueFailure> Check_Image_Values(std::string_view parGenText,
                                                     std::string_view etherCatMasterText) {
+  pugi::xml_document document;
+  if (!etherCatMasterText.empty())
+    document.load_buffer(etherCatMasterText.data(), etherCatMasterText.size());
+  return Check_Image_Values(parGenText, document);
+}
+
+std::optional<ImageValueFailure> Check_Image_Values(std::string_view parGenText,
+                                                    const pugi::xml_node etherCatMasterDocument) {
   if (auto failure = checkParGen(parGenText)) return failure;
-  return checkEtherCatMaster(etherCatMasterText);
+  return checkEtherCatMaster(etherCatMasterDocument);
+}
+
+std::optional<ImageValueFailure> Check_Image_Values(const ImageSources& sources) {
+  return Check_Image_Values(sources.parGenText, sources.etherCatMaster);
 }
 
 std::optional<ImageValueFailure> Check_Image_Values(const ProjectFiles& files) {

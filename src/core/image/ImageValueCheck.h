@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <pugixml.hpp>
+
+#include "core/image/ImageSources.h"
 #include "core/shell/ProjectFiles.h"
 
 // The check an image build runs first: every number the image builders take from the project
@@ -44,6 +47,14 @@ struct ImageValueFailure {
 // builder's default. Nothing when every value fits; an unreadable text is not judged here.
 std::optional<ImageValueFailure> Check_Image_Values(std::string_view parGenText,
                                                     std::string_view etherCatMasterText);
+
+// The same with EtherCAT_Master.xml already parsed (pugixml's default options, as the
+// builders read it); an empty document has nothing to check.
+std::optional<ImageValueFailure> Check_Image_Values(std::string_view parGenText,
+                                                    pugi::xml_node etherCatMasterDocument);
+
+// The same for sources read once for a whole image build.
+std::optional<ImageValueFailure> Check_Image_Values(const ImageSources& sources);
 
 // The same for the project's documents; a missing document has nothing to check.
 std::optional<ImageValueFailure> Check_Image_Values(const ProjectFiles& files);

@@ -16,6 +16,7 @@
 
 #include "core/files/ProjectLock.h"
 #include "core/image/ImageBuilder.h"
+#include "core/image/ImageSources.h"
 #include "core/image/ImageValueCheck.h"
 #include "core/shell/AppState.h"
 #include "core/shell/MakerSite.h"
@@ -327,12 +328,22 @@ void TFQuilloneFirmWare::PROFINET_XML() {
 }
 
 bool TFQuilloneFirmWare::Update_Device() {
+  // The documents are read and parsed once; one that cannot be read whole builds nothing.
+  ImageSources sources;
+  loadImageSources(state_.files, sources);
+  if (!sources.readable()) {
+    const QString why = toQ(state_.msg(kMsgImageNotWritten)) + toQ(sources.unreadableFile) + ": " +
+                        toQ(sources.error);
+    showStatus(why, true);
+    services_.prompts.error(this, why);
+    return false;
+  }
   // A value the image would cut to its field's width refuses the build.
-  if (const std::optional<ImageValueFailure> failure = Check_Image_Values(state_.files)) {
+  if (const std::optional<ImageValueFailure> failure = Check_Image_Values(sources)) {
     services_.prompts.error(this, toQ(state_.msg(kMsgImageValueDoesNotFit)) + toQ(failure->text()));
     return false;
   }
-  const DeviceImages images = Build_Banks(state_.files);
+  const DeviceImages images = Build_Banks(sources);
   if (!images.ok()) {
     const QString why = toQ(state_.msg(images.errorMessage)) + QString::number(images.bank2Size);
     showStatus(why, true);
