@@ -27,6 +27,7 @@
 #include "core/esi/EsiCache.h"
 #include "core/ethercat/ExchangeArray.h"
 #include "core/ethercat/ExchangePlacement.h"
+#include "core/shell/MessageList.h"
 #include "gui/ethercat/ExchangeArrayModel.h"
 
 namespace {
@@ -121,8 +122,9 @@ void AutoPlace(benchmark::State& state) {
 
 void MapOpen(benchmark::State& state) {
   const std::vector<TESI_File>& line = line200();
+  const quillon::MessageList messages;
   for (auto _ : state) {
-    quillon::gui::ExchangeArrayModel model;
+    quillon::gui::ExchangeArrayModel model(messages);
     QTableView grid;
     grid.resize(740, 480);
     grid.setItemDelegate(new quillon::gui::ExchangeArrayDelegate(&grid));
