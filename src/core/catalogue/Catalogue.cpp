@@ -377,12 +377,15 @@ CatalogueRefreshReport Catalogue::refresh(const std::vector<std::filesystem::pat
     // 3. Files no longer under the folders leave the index.
     {
       std::vector<std::int64_t> gone;
-      for (const auto& [path, k] : known) {
+      for (const auto& entry : known) {
+        // A named reference, not a structured binding: lambdas capture it with every compiler
+        // the project builds with (the fuzz build uses clang).
+        const std::string& path = entry.first;
         if (found.count(path) != 0) continue;
         if (std::any_of(incomplete.begin(), incomplete.end(),
                         [&path](const std::string& f) { return isUnder(path, f); }))
           continue;
-        gone.push_back(k.id);
+        gone.push_back(entry.second.id);
       }
       if (!gone.empty()) {
         Transaction transaction(db_);
