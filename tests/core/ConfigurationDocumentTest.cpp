@@ -580,5 +580,57 @@ TEST(ConfigurationDocumentTest, MissingDocumentAndFailedWrite) {
   EXPECT_FALSE(error.empty());
 }
 
+// A long read or write reports each slave and stops when asked; a stopped save leaves the
+// document as it was and no temporary file behind.
+TEST(ConfigurationDocumentTest, ProgressIsReportedAndCancelStopsWithoutChange) {
+  Project project;
+  const std::vector<TESI_File> line = {project.slave(0), project.slave(1), project.slave(0)};
+  ASSERT_TRUE(Save_Configuration(project.document, line));
+  const std::string saved = test::readFile(project.document);
+
+  std::vector<std::size_t> seen;
+  ConfigurationRead read = readConfiguration(project.document, project.esi, nullptr,
+                                             [&](std::size_t done, std::size_t total) {
+                                               EXPECT_EQ(total, 3u);
+                                               seen.push_back(done);
+                                               return true;
+                                             });
+  EXPECT_TRUE(read.ok());
+  EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3}));
+
+  read = readConfiguration(project.document, project.esi, nullptr,
+                           [](std::size_t done, std::size_t) { return done < 2; });
+  EXPECT_TRUE(read.cancelled);
+  EXPECT_FALSE(read.ok());
+  EXPECT_EQ(read.DevList.size(), 2u);
+
+  std::vector<TESI_File> changed = line;
+  changed.pop_back();
+  std::string error;
+  EXPECT_FALSE(Save_Configuration(project.document, changed, &error,
+                                  [](std::size_t done, std::size_t) { return done < 1; }));
+  EXPECT_EQ(error, "cancelled");
+  EXPECT_EQ(test::readFile(project.document), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project.folder.path()),
+                          std::filesystem::directory_iterator()),
+            2);  // ESI_Files and the document
+}
+
+// The fingerprint stands for the bytes Save_Configuration writes.
+TEST(ConfigurationDocumentTest, FingerprintFollowsTheDocument) {
+  Project project;
+  std::vector<TESI_File> line = {project.slave(0), project.slave(1)};
+  const ContentFingerprint before = configurationFingerprint(line);
+  FingerprintSink text;
+  text.write(configurationDocument(line));
+  EXPECT_EQ(before, text.fingerprint());
+  EXPECT_EQ(before.length, configurationDocument(line).size());
+  line[1].Mnemonic += "x";
+  EXPECT_NE(configurationFingerprint(line), before);
+  line[1].Mnemonic.pop_back();
+  EXPECT_EQ(configurationFingerprint(line), before);
+  EXPECT_NE(configurationFingerprint({}), before);
+}
+
 }  // namespace
 }  // namespace quillon

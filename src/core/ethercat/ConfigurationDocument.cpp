@@ -311,12 +311,16 @@ void appendDevice(XmlStreamWriter& out, const TESI_File& slave) {
 }
 
 // The whole document for `DevList`, streamed into `sink`.
-void writeDocument(ByteSink& sink, const std::vector<TESI_File>& DevList) {
+// `progress` is asked before each slave; a stop throws OperationCancelled.
+void writeDocument(ByteSink& sink, const std::vector<TESI_File>& DevList,
+                   const ProgressStep& progress = {}) {
   XmlStreamWriter out(sink);
   out.open("EtherCAT_Master");
   out.open("EtherCAT_List_Devices");
-  for (const TESI_File& slave : DevList)
-    appendDevice(out, slave);
+  for (std::size_t i = 0; i < DevList.size(); ++i) {
+    if (!goOn(progress, i, DevList.size())) throw OperationCancelled();
+    appendDevice(out, DevList[i]);
+  }
   out.close();
   out.close();
   out.finish();
@@ -603,14 +607,21 @@ std::string configurationDocument(const std::vector<TESI_File>& DevList) {
   return text;
 }
 
+ContentFingerprint configurationFingerprint(const std::vector<TESI_File>& DevList) {
+  FingerprintSink sink;
+  writeDocument(sink, DevList);
+  return sink.fingerprint();
+}
+
 bool Save_Configuration(const std::filesystem::path& file, const std::vector<TESI_File>& DevList,
-                        std::string* error) {
+                        std::string* error, const ProgressStep& progress) {
   if (std::string limit = configurationLimitError(DevList); !limit.empty()) {
     if (error) *error = std::move(limit);
     return false;
   }
+  // A cancelled write throws inside the producer: the temporary file goes, the document stays.
   return writeStreamedFileAtomically(
-      file, [&](ByteSink& sink) { writeDocument(sink, DevList); }, error);
+      file, [&](ByteSink& sink) { writeDocument(sink, DevList, progress); }, error);
 }
 
 namespace {
@@ -621,7 +632,7 @@ namespace {
 template <typename Original>
 ConfigurationRead readConfigurationInPlace(std::string& bytes,
                                            const std::filesystem::path& esiFolder, EsiCache* cache,
-                                           Original original) {
+                                           const ProgressStep& progress, Original original) {
   ConfigurationRead read;
   try {
     if (bytes.size() > kMaxConfigurationBytes) {
@@ -648,9 +659,18 @@ ConfigurationRead readConfigurationInPlace(std::string& bytes,
                         : "the document is not an EtherCAT master configuration";
       return read;
     }
+    std::size_t total = 0;
+    if (progress)
+      for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling())
+        total += node.type() == pugi::node_element ? 1 : 0;
     std::size_t items = 0;
     for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
       if (node.type() != pugi::node_element) continue;
+      if (!goOn(progress, read.DevList.size(), total)) {
+        read.cancelled = true;
+        read.error = "cancelled";
+        return read;
+      }
       std::optional<TESI_File> slave = loadDevice(node, esiFolder, cache);
       if (!slave) {
         slave = unresolvedDevice(node);
@@ -666,6 +686,10 @@ ConfigurationRead readConfigurationInPlace(std::string& bytes,
       }
       read.DevList.push_back(std::move(*slave));
     }
+    if (!goOn(progress, read.DevList.size(), total)) {
+      read.cancelled = true;
+      read.error = "cancelled";
+    }
   } catch (const std::bad_alloc&) {
     read.error = "out of memory while reading the configuration";
   } catch (const std::exception& e) {
@@ -677,7 +701,8 @@ ConfigurationRead readConfigurationInPlace(std::string& bytes,
 }  // namespace
 
 ConfigurationRead readConfigurationText(std::string_view documentText,
-                                        const std::filesystem::path& esiFolder, EsiCache* cache) {
+                                        const std::filesystem::path& esiFolder, EsiCache* cache,
+                                        const ProgressStep& progress) {
   if (documentText.size() > kMaxConfigurationBytes) {
     ConfigurationRead read;
     read.error = "the document is larger than " + std::to_string(kMaxConfigurationBytes) +
@@ -692,11 +717,12 @@ ConfigurationRead readConfigurationText(std::string_view documentText,
     read.error = "out of memory while reading the configuration";
     return read;
   }
-  return readConfigurationInPlace(bytes, esiFolder, cache, [&] { return documentText; });
+  return readConfigurationInPlace(bytes, esiFolder, cache, progress, [&] { return documentText; });
 }
 
 ConfigurationRead readConfiguration(const std::filesystem::path& file,
-                                    const std::filesystem::path& esiFolder, EsiCache* cache) {
+                                    const std::filesystem::path& esiFolder, EsiCache* cache,
+                                    const ProgressStep& progress) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return {};
@@ -723,7 +749,7 @@ ConfigurationRead readConfiguration(const std::filesystem::path& file,
   }
   // The parse overwrites the bytes it has read; a failure is placed in a fresh copy.
   std::string again;
-  return readConfigurationInPlace(bytes, esiFolder, cache, [&]() -> std::string_view {
+  return readConfigurationInPlace(bytes, esiFolder, cache, progress, [&]() -> std::string_view {
     bytes.clear();
     bytes.shrink_to_fit();
     if (!readWholeFile(file, again)) again.clear();

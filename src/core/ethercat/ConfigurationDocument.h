@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/esi/EsiFile.h"
+#include "core/files/ContentFingerprint.h"
+#include "core/shell/ProgressStep.h"
 
 // "EtherCAT_Master.xml", the EtherCAT side of a project: the ordered line of slaves the
 // gateway drives as EtherCAT master, and for each slave what the user chose on top of its ESI
@@ -37,11 +39,17 @@ inline constexpr const char* kEtherCatMasterFileName = "EtherCAT_Master.xml";
 // Throws std::bad_alloc when the tree cannot be built whole.
 std::string configurationDocument(const std::vector<TESI_File>& DevList);
 
+// The fingerprint of configurationDocument(DevList), computed without holding the document:
+// equal fingerprints mean OK would write what the document already holds.
+ContentFingerprint configurationFingerprint(const std::vector<TESI_File>& DevList);
+
 // Writes configurationDocument atomically to `file`: the old file stays intact when this
 // fails. False on failure, with a short reason in `error` when given: a line beyond
-// kMaxConfigurationItems, a tree that could not be built whole (memory), a failed write.
+// kMaxConfigurationItems, a tree that could not be built whole (memory), a failed write, or
+// "cancelled" when `progress` (called before each slave with the slaves written and the
+// slaves in all) asked to stop.
 bool Save_Configuration(const std::filesystem::path& file, const std::vector<TESI_File>& DevList,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, const ProgressStep& progress = {});
 
 // Limits over a whole configuration, far above any real line of slaves; a document or a line
 // beyond them is refused with a message naming the limit, rather than read or written.
@@ -64,6 +72,9 @@ struct ConfigurationRead {
   // character, a root that is not EtherCAT_Master, a limit, memory running out); empty when
   // it was. Then DevList holds what was read before, and must never be written back.
   std::string error;
+  // The read was stopped by its ProgressStep; then `error` is "cancelled" and DevList holds
+  // what was read before.
+  bool cancelled = false;
 
   bool ok() const { return error.empty(); }
   std::size_t unresolvedCount() const;
@@ -85,14 +96,18 @@ struct ConfigurationRead {
 // ".." never reads outside `esiFolder`), its file is missing or does not decode, or
 // Device_Index is not an integer, negative or beyond the file's devices. Surplus elements are
 // ignored. Every resolved slave is prepared like a newly added one.
+//
+// `progress`, when given, is called before each slave with the slaves read and the slaves in
+// all, and once more at the end; when it returns false the read stops (`cancelled`).
 ConfigurationRead readConfiguration(const std::filesystem::path& file,
                                     const std::filesystem::path& esiFolder,
-                                    EsiCache* cache = nullptr);
+                                    EsiCache* cache = nullptr, const ProgressStep& progress = {});
 
 // readConfiguration from a document's text.
 ConfigurationRead readConfigurationText(std::string_view documentText,
                                         const std::filesystem::path& esiFolder,
-                                        EsiCache* cache = nullptr);
+                                        EsiCache* cache = nullptr,
+                                        const ProgressStep& progress = {});
 
 // The slave line of readConfiguration, unresolved slaves included; an empty line when the
 // document could not be read whole.
