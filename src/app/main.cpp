@@ -7,6 +7,7 @@
 #include "core/shell/AppState.h"
 #include "core/shell/VersionCheck.h"
 #include "core/update/IcmpEchoClient.h"
+#include "gui/common/BackgroundRunner.h"
 #include "gui/common/DesktopUrlOpener.h"
 #include "gui/common/ModalRunner.h"
 #include "gui/common/Prompts.h"
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
   quillon::gui::HttpVersionSource versions(
       QUrl(quillon::gui::toQ(quillon::versionQueryUrl(state.SW_Code))),
       quillon::versionQueryUserAgent(state.SW_Version));
-  quillon::gui::Services services{prompts, modal, urls, launcher, clock, echo, versions};
+  quillon::gui::ThreadedBackgroundRunner background;
+  quillon::gui::Services services{prompts, modal, urls,     launcher,
+                                  clock,   echo,  versions, background};
 
   const std::filesystem::path exeDir = quillon::gui::toPath(QCoreApplication::applicationDirPath());
   quillon::gui::Windows windows(state, services, exeDir);

@@ -423,6 +423,9 @@ constexpr EnglishMessage kEnglishMessages[] = {
     {5473, "Object index and sub-index of the entry"},
     {5474, "Padding (no data)"},
     {5475, "Index"},
+    {5476, "Reading the EtherCAT Slaves: %d of %d"},
+    {5477, "Checking the EtherCAT Slaves"},
+    {5478, "Saving the EtherCAT Slaves: %d of %d"},
 
     // Device selection dialog
     {5500, "EtherCAT Master - Select Device"},

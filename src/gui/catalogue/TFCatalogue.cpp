@@ -30,15 +30,6 @@ constexpr int kSearchLimit = 2000;
 // A search with up to this many results opens its whole tree.
 constexpr int kExpandLimit = 200;
 
-QString withNumbers(QString text, std::initializer_list<int> numbers) {
-  for (const int n : numbers) {
-    const qsizetype at = text.indexOf(QStringLiteral("%d"));
-    if (at < 0) break;
-    text.replace(at, 2, QString::number(n));
-  }
-  return text;
-}
-
 }  // namespace
 
 TFCatalogue::TFCatalogue(AppState& state, Services& services, QWidget* parent)

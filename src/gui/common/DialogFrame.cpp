@@ -92,7 +92,9 @@ DialogFrame::DialogFrame(AppState& state, Services& services, QWidget* parent)
 }
 
 int DialogFrame::showModal() {
+  showingCancelled_ = false;
   FormShow();
+  if (showingCancelled_) return QDialog::Rejected;
   if (!stateRestored_) {
     // The first showing of a run takes the state the user left; without one the columns fit
     // their contents.

@@ -68,6 +68,9 @@ class DialogFrame : public QDialog {
   void setFixedClientSize(int width, int height) { setDefaultClientSize(width, height); }
   // Renews the names screen readers announce (call after the texts change).
   void nameControls();
+  // Called from FormShow when the user stopped the preparation: showModal then returns
+  // Rejected without showing the dialog.
+  void cancelShowing() { showingCancelled_ = true; }
 
   AppState& state_;
   Services& services_;
@@ -75,6 +78,7 @@ class DialogFrame : public QDialog {
  private:
   QWidget* body_ = nullptr;
   bool stateRestored_ = false;
+  bool showingCancelled_ = false;
 };
 
 }  // namespace quillon::gui

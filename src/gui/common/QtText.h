@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include <QString>
@@ -19,6 +20,17 @@ inline std::string toStd(const QString& text) {
 }
 inline std::filesystem::path toPath(const QString& text) {
   return std::filesystem::path(text.toStdString());
+}
+
+// `text` with each "%d" replaced by the next of `numbers`, in order (message texts such as
+// "Indexing ESI files: %d of %d").
+inline QString withNumbers(QString text, std::initializer_list<long long> numbers) {
+  for (const long long n : numbers) {
+    const qsizetype at = text.indexOf(QStringLiteral("%d"));
+    if (at < 0) break;
+    text.replace(at, 2, QString::number(n));
+  }
+  return text;
 }
 
 }  // namespace quillon::gui

@@ -5,6 +5,7 @@
 #include "core/shell/VersionCheck.h"
 #include "core/update/IcmpEchoClient.h"
 #include "core/update/ProgramLauncher.h"
+#include "gui/common/BackgroundRunner.h"
 #include "gui/common/ModalRunner.h"
 #include "gui/common/Prompts.h"
 
@@ -18,8 +19,9 @@ struct Services {
   UrlOpener& urls;
   ProgramLauncher& launcher;
   const Clock& clock;
-  IcmpEchoClient& echo;     // the update dialog's probe of the gateway
-  VersionSource& versions;  // the update check's query of the maker's web server
+  IcmpEchoClient& echo;          // the update dialog's probe of the gateway
+  VersionSource& versions;       // the update check's query of the maker's web server
+  BackgroundRunner& background;  // long reads and writes off the window's thread
 };
 
 }  // namespace quillon::gui

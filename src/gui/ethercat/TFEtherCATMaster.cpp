@@ -58,6 +58,9 @@ constexpr int kMsgExportIoList = 5445;
 constexpr int kMsgPlaceHint = 5447;
 constexpr int kMsgExchangeArrayHint = 5448;
 constexpr int kMsgExportFailed = 5449;
+constexpr int kMsgReading = 5476;
+constexpr int kMsgChecking = 5477;
+constexpr int kMsgSaving = 5478;
 constexpr int kMsgExportIoListHint = 5541;
 constexpr int kMsgCsvFilter = 5547;
 
@@ -463,18 +466,35 @@ void TFEtherCATMaster::Set_Lang() {
   nameControls();
 }
 
+ProgressTexts TFEtherCATMaster::progressTexts(int label) const {
+  return {toQ(state_.msg(5300)), toQ(state_.msg(label)), toQ(state_.msg(5317))};
+}
+
+QWidget* TFEtherCATMaster::progressParent() {
+  return isVisible() || !parentWidget() ? this : parentWidget();
+}
+
 void TFEtherCATMaster::FormShow() {
   std::error_code error;
   std::filesystem::create_directories(state_.files.ESI_Files, error);
   Ind_Server = -1;
-  BusyCursor busy;
-  // The line is read into a new list before the old one goes: the ESI trees both share are
-  // found in the cache instead of being decoded again.
-  ConfigurationRead read =
-      readConfiguration(state_.files.EtherCAT_Master, state_.files.ESI_Files, &esiCache);
+  // The line is read on a worker thread, into a new list before the old one goes: the ESI
+  // trees both share are found in the cache instead of being decoded again. Cancel leaves the
+  // editor closed and nothing changed.
+  ConfigurationRead read;
+  ContentFingerprint loaded;
+  services_.background.run(progressParent(), progressTexts(kMsgReading), [&](WorkProgress& work) {
+    read = readConfiguration(state_.files.EtherCAT_Master, state_.files.ESI_Files, &esiCache,
+                             work.callback());
+    if (!read.cancelled) loaded = configurationFingerprint(read.DevList);
+  });
+  if (read.cancelled) {
+    cancelShowing();
+    return;
+  }
   DevList = std::move(read.DevList);
   ReadOnly = !read.ok();
-  loadedDocument_ = configurationDocument(DevList);
+  loadedFingerprint_ = loaded;
   Show_Devices();
   selectSlave(0);
   Show_ProcessData();
@@ -703,22 +723,41 @@ void TFEtherCATMaster::Btn_OKClick() {
     services_.prompts.error(this, toQ(state_.msg(kMsgReadOnlyNotSaved)));
     return;
   }
-  if (const std::optional<UnresolvedSlaveFailure> missing = Check_Unresolved(DevList)) {
+  // The checks and the save of a long line run on a worker thread; the line is only read
+  // there, and the window takes no input meanwhile. Cancel stops OK and keeps the editor open.
+  std::optional<UnresolvedSlaveFailure> missing;
+  std::optional<ConfigurationCheckFailure> failure;
+  std::string question;
+  bool stopped = false;
+  services_.background.run(this, progressTexts(kMsgChecking), [&](WorkProgress& work) {
+    missing = Check_Unresolved(DevList);
+    if (!missing) failure = Check_Configuration(DevList);
+    // Data written twice and node addresses used twice are allowed, after a question.
+    if (!missing && !failure)
+      question = warningQuestion(buildExchangeModel(DevList), state_.messages);
+    stopped = work.cancelRequested();
+  });
+  if (stopped) return;
+  if (missing) {
     services_.prompts.error(this, toQ(missing->text(state_.messages)));
     return;
   }
-  if (const std::optional<ConfigurationCheckFailure> failure = Check_Configuration(DevList)) {
+  if (failure) {
     services_.prompts.error(this, toQ(failure->text(state_.messages)));
     showCell(checkFailurePlace(*failure));
     return;
   }
-  // Data written twice and node addresses used twice are allowed, after a question.
-  const std::string question = warningQuestion(buildExchangeModel(DevList), state_.messages);
   if (!question.empty() &&
       services_.prompts.confirmYesNo(this, toQ(question)) != Prompts::Answer::Yes)
     return;
   std::string error;
-  if (!Save_Configuration(state_.files.EtherCAT_Master, DevList, &error)) {
+  bool saved = false;
+  services_.background.run(this, progressTexts(kMsgSaving), [&](WorkProgress& work) {
+    saved = Save_Configuration(state_.files.EtherCAT_Master, DevList, &error, work.callback());
+    stopped = !saved && work.cancelRequested();
+  });
+  if (stopped) return;  // the document is as it was
+  if (!saved) {
     services_.prompts.error(this, toQ(state_.msg(kMsgSaveFailed)) + toQ(error));
     return;
   }
@@ -726,13 +765,16 @@ void TFEtherCATMaster::Btn_OKClick() {
 }
 
 bool TFEtherCATMaster::hasUnsavedChanges() const {
-  return configurationDocument(DevList) != loadedDocument_;
+  return configurationFingerprint(DevList) != loadedFingerprint_;
 }
 
 void TFEtherCATMaster::reject() {
   // A value still being typed in a cell counts as a change.
   commitOpenEditors();
-  if (hasUnsavedChanges()) {
+  bool changed = false;
+  services_.background.run(this, progressTexts(kMsgChecking),
+                           [&](WorkProgress&) { changed = hasUnsavedChanges(); });
+  if (changed) {
     switch (services_.prompts.confirmYesNoCancel(this, toQ(state_.msg(kMsgUnsavedChanges)))) {
       case Prompts::Answer::Yes:
         Btn_OKClick();  // closes only when the check passes and the document is written

@@ -8,6 +8,8 @@
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/ethercat/EtherCatEditorOps.h"
 #include "core/ethercat/ExchangeFindings.h"
+#include "core/files/ContentFingerprint.h"
+#include "gui/common/BackgroundRunner.h"
 #include "gui/common/DialogFrame.h"
 
 class QLabel;
@@ -56,7 +58,9 @@ class TFEtherCATMaster : public DialogFrame {
                   TFEtherCATMaster_PDO_Mapping* pdoMapping);
 
   void Set_Lang() override;
-  // Creates the project's ESI_Files folder, then reloads the slave line from the document.
+  // Creates the project's ESI_Files folder, then reloads the slave line from the document
+  // (on a worker thread; a long read shows its progress, and its Cancel leaves the editor
+  // closed with nothing changed).
   void FormShow() override;
 
   void Show_Data();
@@ -148,6 +152,10 @@ class TFEtherCATMaster : public DialogFrame {
   // Asks what to do with an ESI file whose name is taken in ESI_Files by another content.
   SameNameChoice askSameName(const std::string& fileName, int users);
   void commitOpenEditors();
+  // The progress window's texts for the long operation `label` (a message number).
+  ProgressTexts progressTexts(int label) const;
+  // The window a progress window belongs to: the editor, or its parent before it shows.
+  QWidget* progressParent();
   // Says why the document opened read-only, or which ESI files are missing.
   void reportUnreadable(const ConfigurationRead& read);
   void focusChanged(QWidget* now);
@@ -169,7 +177,7 @@ class TFEtherCATMaster : public DialogFrame {
   TFEtherCATMaster_Slots* slots_ = nullptr;
   TFEtherCATMaster_PDO_Mapping* pdoMapping_ = nullptr;
   // The line as loaded, in the form OK writes it.
-  std::string loadedDocument_;
+  ContentFingerprint loadedFingerprint_;
 };
 
 }  // namespace quillon::gui

@@ -106,7 +106,9 @@ class Harness {
   FixedClock clock{{2026, 12, 12}};
   ScriptedEchoClient echo;
   ScriptedVersionSource versions;
-  Services services{prompts, modal, urls, launcher, clock, echo, versions};
+  // The real runner: the work runs on a thread; a progress window shows after 300 ms.
+  ThreadedBackgroundRunner background;
+  Services services{prompts, modal, urls, launcher, clock, echo, versions, background};
   std::unique_ptr<Windows> windows;
 
  private:
