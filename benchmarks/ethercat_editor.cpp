@@ -9,6 +9,7 @@
 //    of decoded files (every later opening), which decodes nothing again. Both include
 //    reading the document itself, which holds every CoE object of every slave and so grows
 //    with the dictionaries of the devices (hundreds of megabytes for this line).
+//  - The unsaved-changes test of that line: the fingerprint of the document OK would write.
 // Runs on the offscreen platform unless another one is chosen.
 #include <cstdio>
 #include <cstdlib>
@@ -162,8 +163,20 @@ void OpenLine100Warm(benchmark::State& state) {
   state.counters["decodes"] = static_cast<double>(cache.decodeCount() - before);
 }
 
+// Whether the line has unsaved changes (Cancel, Escape, the close box): the document OK would
+// write, reduced to a fingerprint as it is produced, against the one taken when it opened.
+void UnsavedChangesLine100(benchmark::State& state) {
+  const Line& line = line100();
+  quillon::EsiCache cache;
+  const std::vector<TESI_File> shown =
+      quillon::Load_Configuration(line.document, line.esiFolder, &cache);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(quillon::configurationFingerprint(shown));
+}
+
 BENCHMARK(OpenLine100Cold)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 BENCHMARK(OpenLine100Warm)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(UnsavedChangesLine100)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 BENCHMARK(CoeGridFill)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(CoeGridScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

@@ -621,9 +621,14 @@ TEST(ConfigurationDocumentTest, FingerprintFollowsTheDocument) {
   Project project;
   std::vector<TESI_File> line = {project.slave(0), project.slave(1)};
   const ContentFingerprint before = configurationFingerprint(line);
-  FingerprintSink text;
-  text.write(configurationDocument(line));
-  EXPECT_EQ(before, text.fingerprint());
+  // The same bytes in other pieces give the same fingerprint.
+  const std::string document = configurationDocument(line);
+  for (const std::size_t piece : {1, 3, 8, 4096}) {
+    FingerprintSink text;
+    for (std::size_t at = 0; at < document.size(); at += piece)
+      text.write(std::string_view(document).substr(at, piece));
+    EXPECT_EQ(before, text.fingerprint()) << piece;
+  }
   EXPECT_EQ(before.length, configurationDocument(line).size());
   line[1].Mnemonic += "x";
   EXPECT_NE(configurationFingerprint(line), before);
