@@ -2,7 +2,8 @@
 // over the largest ESI files of the test data, each against document_floor (the XML library
 // alone parsing the document and the ESI files it names, and writing the document back). The
 // four programs run as child processes, interleaved, several rounds; the median time and the
-// largest peak resident size of each are printed with their ratios to the floor.
+// largest peak resident size of each are printed with their ratios to the floor. Then a line
+// of 30 slaves is built with one add-slave call and timed against one resave of it.
 //
 // Usage: document_ratio [SLAVES [ROUNDS]]   (defaults 100 and 5)
 #include <algorithm>
@@ -148,6 +149,32 @@ int main(int argc, char** argv) {
                 seconds / floorSeconds, command.peak, command.peak / floorPeak, command.exitCode);
   }
   std::printf("goal: time <= 1.2 x floor, peak memory <= floor\n");
+  std::fflush(stdout);  // not again in every child
+
+  // Building a line in one call: 30 slaves over the same files added by one add-slave to an
+  // empty project, against one resave of the project it makes.
+  const fs::path built = project.string() + "_add";
+  const std::vector<fs::path> files = quillon::bench::largestEsiFiles(5);
+  std::vector<std::string> add = {cli, "add-slave", built.string()};
+  for (std::size_t i = 0; i < 30; ++i)
+    add.push_back(files[i % files.size()].string() + "@0");
+  std::vector<double> addSeconds, resaveSeconds;
+  int addExit = 0;
+  for (int round = 0; round < rounds; ++round) {
+    fs::remove_all(built);
+    fs::create_directories(built);
+    fs::copy_file(project / "ParGen.xml", built / "ParGen.xml");
+    const Run added = runChild(add);
+    addSeconds.push_back(added.seconds);
+    addExit = added.exitCode;
+    resaveSeconds.push_back(runChild({cli, "resave", built.string()}).seconds);
+  }
+  const double addMedian = median(addSeconds);
+  const double resaveMedian = median(resaveSeconds);
+  std::printf("add 30 slaves in one call: %.3f s, resave of the result %.3f s: %.2f x (exit %d)\n",
+              addMedian, resaveMedian, addMedian / resaveMedian, addExit);
+  std::printf("goal: add <= 1.5 x resave\n");
+  fs::remove_all(built);
   fs::remove_all(project);
   return 0;
 }
