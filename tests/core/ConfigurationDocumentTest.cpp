@@ -12,6 +12,7 @@
 #include "core/esi/EsiCache.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/image/EtherCatMasterImage.h"
+#include "core/xml/ParsePosition.h"
 #include "core/xml/XmlText.h"
 
 namespace quillon {
@@ -607,6 +608,35 @@ TEST(ConfigurationDocumentTest, FieldTextsJoinTheirOwnTextParts) {
     ASSERT_TRUE(read.ok()) << markup << ": " << read.error;
     ASSERT_EQ(read.DevList.size(), 1u);
     EXPECT_EQ(read.DevList[0].COE_Objects_List[0].Enable, enabled) << markup;
+  }
+}
+
+// A document that breaks late is refused at the place a plain parse of its text names, read
+// from a file (parsed in place, the place counted in a fresh copy) or from a text; the file
+// stays as it was.
+TEST(ConfigurationDocumentTest, LateParseFailureIsPlacedExactly) {
+  Project project;
+  ASSERT_TRUE(Save_Configuration(project.document, {project.slave(0), project.slave(1)}));
+  const std::string saved = test::readFile(project.document);
+  const std::size_t last = saved.rfind("</Access>");
+  ASSERT_NE(last, std::string::npos);
+  const std::vector<std::string> broken = {
+      saved.substr(0, last) + "</Accesx>" + saved.substr(last + 9),
+      saved.substr(0, last) + "<a b>" + saved.substr(last),
+      saved.substr(0, last) + "\xC3\xA9<" + saved.substr(last),
+      saved.substr(0, saved.size() - 20),
+  };
+  for (const std::string& text : broken) {
+    pugi::xml_document plain;
+    const pugi::xml_parse_result result = plain.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    ASSERT_FALSE(result);
+    EXPECT_GT(xml::textPosition(text, result.offset).line, 100u);  // past the first slave
+    const std::string expected = xml::parseFailureText(text, result);
+    project.folder.write("EtherCAT_Master.xml", text);
+    EXPECT_EQ(readConfiguration(project.document, project.esi).error, expected);
+    EXPECT_EQ(readConfigurationText(text, project.esi).error, expected);
+    EXPECT_EQ(test::readFile(project.document), text);
   }
 }
 

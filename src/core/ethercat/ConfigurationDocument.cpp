@@ -651,17 +651,14 @@ ConfigurationRead readConfigurationInPlace(std::string& bytes,
       return read;
     }
     const pugi::xml_node root = firstChild(document, "EtherCAT_Master");
-    pugi::xml_node list = firstChild(root, "EtherCAT_List_Devices");
+    const pugi::xml_node list = firstChild(root, "EtherCAT_List_Devices");
     if (!list) {
       read.error = root ? "EtherCAT_Master has no EtherCAT_List_Devices"
                         : "the document is not an EtherCAT master configuration";
       return read;
     }
     std::size_t items = 0;
-    // Each device leaves the tree once its slave is built: the pages of the tree free as the
-    // slave models grow, so the models never come on top of the whole tree.
-    for (pugi::xml_node node = list.first_child(), next; node; node = next) {
-      next = node.next_sibling();
+    for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
       if (node.type() != pugi::node_element) continue;
       std::optional<TESI_File> slave = loadDevice(node, esiFolder, cache);
       if (!slave) {
@@ -677,7 +674,6 @@ ConfigurationRead readConfigurationInPlace(std::string& bytes,
         return read;
       }
       read.DevList.push_back(std::move(*slave));
-      list.remove_child(node);
     }
   } catch (const std::bad_alloc&) {
     read.error = "out of memory while reading the configuration";
