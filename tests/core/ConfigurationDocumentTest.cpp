@@ -2,6 +2,7 @@
 // reader copes with documents the writer never produces.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "core/esi/EsiCache.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/image/EtherCatMasterImage.h"
+#include "core/xml/ParsePosition.h"
 #include "core/xml/XmlText.h"
 
 namespace quillon {
@@ -537,6 +539,105 @@ TEST(ConfigurationDocumentTest, UserFieldsComeFromTheFirstChildOfTheirName) {
   EXPECT_TRUE(o.OnCMDWrite);
   EXPECT_EQ(o.TimeRead, "1234");
   EXPECT_EQ(loaded[0].PD_In_List[0].Entry_List[0].Position, "10");
+}
+
+// Replaces the first `from` in `text` at or after `start` with `to`.
+void replaceFirst(std::string& text, const std::string& from, const std::string& to,
+                  std::size_t start = 0) {
+  const std::size_t at = text.find(from, start);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+// A field's text is the parts of its own text joined, however they are marked up: child
+// elements and comments are left out, CDATA counts, a blank-only text is kept. Alike for the
+// slave's own fields, its process data and its CoE objects, for texts and for flags.
+TEST(ConfigurationDocumentTest, FieldTextsJoinTheirOwnTextParts) {
+  Project project;
+  TESI_File slave = project.slave(0);
+  slave.NodeAddress = "@node@";
+  slave.PD_In_List.at(0).Entry_List.at(0).Position = "@position@";
+  TCOE_Object object = slave.COE_Objects_List[0];
+  object.Mnemonic = "@mnemonic@";
+  slave.COE_Objects_List.Set(0, object);
+  const std::string saved = configurationDocument({slave});
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"ab", "ab"},
+      {" ", " "},
+      {"", ""},
+      {"a &amp; b", "a & b"},
+      {"ab<x/>cd", "abcd"},
+      {"<x>in</x>cd", "cd"},
+      {"<x/>", ""},
+      {"  <x/>  ", ""},
+      {"<![CDATA[q]]>r", "qr"},
+      {"q<![CDATA[r]]>", "qr"},
+      {"a<!--n-->b", "ab"},
+      {"<!--n-->b", "b"},
+  };
+  for (const auto& [markup, expected] : texts) {
+    std::string text = saved;
+    for (const char* marker : {"@node@", "@position@", "@mnemonic@"})
+      replaceFirst(text, marker, markup);
+    const ConfigurationRead read = readConfigurationText(text, project.esi);
+    ASSERT_TRUE(read.ok()) << markup << ": " << read.error;
+    ASSERT_EQ(read.DevList.size(), 1u);
+    const TESI_File& b = read.DevList[0];
+    EXPECT_EQ(b.NodeAddress, expected) << markup;
+    EXPECT_EQ(b.PD_In_List.at(0).Entry_List.at(0).Position, expected) << markup;
+    EXPECT_EQ(b.COE_Objects_List[0].Mnemonic, expected) << markup;
+  }
+  const std::vector<std::pair<std::string, bool>> flags = {
+      {"1", true},
+      {"0", false},
+      {"", false},
+      {" 1", false},
+      {"<x>1</x>", false},
+      {"1<!--n-->1", false},
+      {"<![CDATA[1]]>", true},
+      {"1<x/>", true},
+      {"<x/>1", true},
+      {"<!--n-->1", true},
+  };
+  for (const auto& [markup, enabled] : flags) {
+    std::string text = saved;
+    // The first CoE object's Enable; the slave's own Enable comes before the list.
+    replaceFirst(text, "<Enable>0</Enable>", "<Enable>" + markup + "</Enable>",
+                 text.find("<CoE_Object_List>"));
+    const ConfigurationRead read = readConfigurationText(text, project.esi);
+    ASSERT_TRUE(read.ok()) << markup << ": " << read.error;
+    ASSERT_EQ(read.DevList.size(), 1u);
+    EXPECT_EQ(read.DevList[0].COE_Objects_List[0].Enable, enabled) << markup;
+  }
+}
+
+// A document that breaks late is refused at the place a plain parse of its text names, read
+// from a file (parsed in place, the place counted in a fresh copy) or from a text; the file
+// stays as it was.
+TEST(ConfigurationDocumentTest, LateParseFailureIsPlacedExactly) {
+  Project project;
+  ASSERT_TRUE(Save_Configuration(project.document, {project.slave(0), project.slave(1)}));
+  const std::string saved = test::readFile(project.document);
+  const std::size_t last = saved.rfind("</Access>");
+  ASSERT_NE(last, std::string::npos);
+  const std::vector<std::string> broken = {
+      saved.substr(0, last) + "</Accesx>" + saved.substr(last + 9),
+      saved.substr(0, last) + "<a b>" + saved.substr(last),
+      saved.substr(0, last) + "\xC3\xA9<" + saved.substr(last),
+      saved.substr(0, saved.size() - 20),
+  };
+  for (const std::string& text : broken) {
+    pugi::xml_document plain;
+    const pugi::xml_parse_result result = plain.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    ASSERT_FALSE(result);
+    EXPECT_GT(xml::textPosition(text, result.offset).line, 100u);  // past the first slave
+    const std::string expected = xml::parseFailureText(text, result);
+    project.folder.write("EtherCAT_Master.xml", text);
+    EXPECT_EQ(readConfiguration(project.document, project.esi).error, expected);
+    EXPECT_EQ(readConfigurationText(text, project.esi).error, expected);
+    EXPECT_EQ(test::readFile(project.document), text);
+  }
 }
 
 TEST(ConfigurationDocumentTest, DeletedEsiFileKeepsItsSlaveUnresolved) {

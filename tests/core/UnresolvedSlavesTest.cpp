@@ -100,6 +100,39 @@ TEST(UnresolvedSlavesTest, MissingEsiFileKeepsItsSlaveInPlaceAndUnchanged) {
   EXPECT_EQ(again.DevList[0].PD_In_List.at(0).Entry_List.at(0).Position, "17");
 }
 
+// The element of an unresolved slave is kept as a plain parse prints it, whatever markup its
+// fields hold, beside resolved slaves and text between the slaves, and written back so.
+TEST(UnresolvedSlavesTest, UnresolvedElementKeepsItsMarkup) {
+  Project project;
+  const std::string resolved =
+      "<EtherCAT_Device><ESI_FileName>configuration.xml</ESI_FileName>"
+      "<Device_Index>1</Device_Index></EtherCAT_Device>";
+  const std::string unresolved =
+      "<EtherCAT_Device><ESI_FileName>gone.xml</ESI_FileName><Device_Index>0</Device_Index>"
+      "<Node_Address>1<!--n-->2</Node_Address><Mnemonic> </Mnemonic><Empty></Empty>"
+      "<Mixed>a<b>c</b>d<![CDATA[e]]>f</Mixed><Blank>  <x/>  </Blank><Lead><x/>y</Lead>"
+      "<Escaped>a &amp; &lt;b&gt;</Escaped></EtherCAT_Device>";
+  const std::string text = "<EtherCAT_Master><EtherCAT_List_Devices>before" + resolved + "between" +
+                           unresolved + "after</EtherCAT_List_Devices></EtherCAT_Master>";
+  const ConfigurationRead read = readConfigurationText(text, project.esi);
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_EQ(read.DevList.size(), 2u);
+  EXPECT_FALSE(read.DevList[0].Unresolved());
+  EXPECT_EQ(read.DevList[0].DeviceIndex, 1);
+  const TESI_File& kept = read.DevList[1];
+  ASSERT_TRUE(kept.Unresolved());
+  EXPECT_EQ(kept.NodeAddress, "12");
+  EXPECT_EQ(kept.Mnemonic, " ");
+  const std::vector<std::string> plain =
+      deviceElements("<EtherCAT_Master><EtherCAT_List_Devices>" + unresolved +
+                     "</EtherCAT_List_Devices></EtherCAT_Master>");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(kept.Unresolved_Element, plain[0]);
+  const std::vector<std::string> written = deviceElements(configurationDocument(read.DevList));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[1], plain[0]);
+}
+
 TEST(UnresolvedSlavesTest, CheckRefusesOnlyAnEnabledUnresolvedSlave) {
   Project project;
   ASSERT_TRUE(Save_Configuration(

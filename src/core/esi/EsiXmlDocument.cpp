@@ -179,6 +179,7 @@ bool EsiXmlDocument::load(const std::filesystem::path& file) {
   const std::string_view view(bytes.get(), size);
   if (needsConversion(view)) {
     text_ = fromWindows1252(view);
+    bytes.reset();  // the file's bytes are not parsed: not kept beside their converted copy
     return parse(text_.data(), text_.size(), pugi::encoding_utf8);
   }
   raw_ = std::move(bytes);

@@ -211,6 +211,11 @@ void appendCoE(XmlStreamWriter& out, const TCoE& esi, const TESI_File& slave) {
 // The parse options of the document: a blank-only value (a mnemonic of one space) is kept;
 // indentation between elements is not.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// Reading the whole document, an element's leading text is held by the element itself rather
+// than by a child node of its own: nearly every element of the document is a field with one
+// text, so the tree has about half the nodes. Printed, and read through elementText, the
+// element is the same.
+constexpr unsigned kReadOptions = kParseOptions | pugi::parse_embed_pcdata;
 
 // pugixml's printer writing into the document's stream.
 class StreamPrinter final : public pugi::xml_writer {
@@ -345,14 +350,21 @@ void forEachElementWhile(pugi::xml_node parent, Visit visit) {
   }
 }
 
-// The own text of `element` into `field`; the usual single text child is taken as it is.
-void assignText(pugi::xml_node element, std::string& field) {
+// The only text of `element` when it has no other: its own leading text and no child, or a
+// single text or CDATA child. Null otherwise (mixed content: see elementText).
+const char* singleText(pugi::xml_node element) {
   const pugi::xml_node only = element.first_child();
-  if (!only) {
-    field.clear();
-  } else if (!only.next_sibling() &&
-             (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
-    field.assign(only.value());
+  if (!only) return element.value();  // "" when it is empty
+  if (*element.value() == '\0' && !only.next_sibling() &&
+      (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+    return only.value();
+  return nullptr;
+}
+
+// The own text of `element` into `field`; the usual single text is taken as it is.
+void assignText(pugi::xml_node element, std::string& field) {
+  if (const char* text = singleText(element)) {
+    field.assign(text);
   } else {
     field = elementText(element);
   }
@@ -360,10 +372,7 @@ void assignText(pugi::xml_node element, std::string& field) {
 
 // The list flag of `element`: "1" true, anything else false.
 bool flagOf(pugi::xml_node element) {
-  const pugi::xml_node only = element.first_child();
-  if (only && !only.next_sibling() &&
-      (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
-    return std::strcmp(only.value(), "1") == 0;
+  if (const char* text = singleText(element)) return std::strcmp(text, "1") == 0;
   return elementText(element) == "1";
 }
 
@@ -646,7 +655,7 @@ ConfigurationRead readConfigurationInPlace(std::string& bytes,
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);
+        document.load_buffer_inplace(bytes.data(), bytes.size(), kReadOptions);
     if (!parsed) {
       document.reset();
       read.error = xml::parseFailureText(original(), parsed);

@@ -13,7 +13,8 @@ pugi::xml_node firstChild(pugi::xml_node parent, std::string_view name) {
 }
 
 std::string elementText(pugi::xml_node element) {
-  std::string text;
+  // Parsed with pugi::parse_embed_pcdata, the leading text is the element's own value.
+  std::string text = element.type() == pugi::node_element ? element.value() : "";
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       text += child.value();

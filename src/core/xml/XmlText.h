@@ -12,7 +12,8 @@ namespace quillon::xml {
 pugi::xml_node firstChild(pugi::xml_node parent, std::string_view name);
 
 // The own text of an element: its direct text and CDATA children joined in order. Comments
-// and child elements are skipped, so "12<!-- note -->34" reads as "1234".
+// and child elements are skipped, so "12<!-- note -->34" reads as "1234". A leading text the
+// element holds itself (parsed with pugi::parse_embed_pcdata) comes first.
 std::string elementText(pugi::xml_node element);
 
 // The own text of the first child `name` of `parent`, or `fallback` when there is no such child.
