@@ -54,6 +54,32 @@ TEST(ImageSources, BuildTheSameImagesAsTheDocumentsReadApart) {
   expectSameImages(files);
 }
 
+// Fields whose text comes in several parts (comments, CDATA, an element inside the text) are
+// read the same from the build's tree as from a plain parse.
+TEST(ImageSources, FieldsInSeveralPartsReadAsAPlainParse) {
+  const std::string demo = contentOf(kDemo / "EtherCAT_Master.xml");
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"<Node_Address>1001</Node_Address>", "<Node_Address>10<!-- x -->01</Node_Address>"},
+      {"<Node_Address>1002</Node_Address>", "<Node_Address><![CDATA[10]]>02</Node_Address>"},
+      {"<Node_Address>1003</Node_Address>", "<Node_Address>1<b>7</b>003</Node_Address>"},
+      {"<Position>1000</Position>", "<Position><?pi?>10<![CDATA[00]]></Position>"},
+      {"<Alignment>0</Alignment>", "<Alignment>\n  0  \n</Alignment>"},
+  };
+  for (const auto& c : cases) {
+    test::TempFolder project;
+    fs::copy(kDemo, project.path(), fs::copy_options::recursive);
+    std::string document = demo;
+    ASSERT_NE(document.find(c.from), std::string::npos) << c.from;
+    document.replace(document.find(c.from), std::string(c.from).size(), c.to);
+    project.write("EtherCAT_Master.xml", document);
+    SCOPED_TRACE(c.to);
+    expectSameImages(Set_Files(project.path()));
+  }
+}
+
 TEST(ImageSources, TheValueCheckNamesTheSameValue) {
   test::TempFolder project;
   fs::copy(kDemo, project.path(), fs::copy_options::recursive);

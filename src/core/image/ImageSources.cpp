@@ -49,8 +49,10 @@ std::string readEtherCatMaster(const std::filesystem::path& file, ImageSources& 
   try {
     if (!readWholeFile(file, bytes)) return "cannot read " + file.string();
     if (std::string nul = xml::nulCharacterText(bytes); !nul.empty()) return nul;
-    const pugi::xml_parse_result parsed =
-        sources.etherCatMaster.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default);
+    // A field's text is kept in its element rather than in a node of its own: half the nodes.
+    // Every reader of the tree takes texts through xml::elementText, which reads both forms.
+    const pugi::xml_parse_result parsed = sources.etherCatMaster.load_buffer_inplace(
+        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed) {
       // The parse has overwritten its buffer: the failure is placed in a fresh copy.
       sources.etherCatMaster.reset();
