@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "core/catalogue/CatalogueScan.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "gui/catalogue/CatalogueFoldersPage.h"
@@ -169,5 +170,5 @@ class CatalogueDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(CatalogueDialogTest)
+QUILLON_GUI_TEST(CatalogueDialogTest)
 #include "CatalogueDialogTest.moc"

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "gui/common/DesktopSettings.h"
 #include "gui/common/Icons.h"
 #include "gui/common/QtText.h"
@@ -377,5 +378,5 @@ class DesktopWindowsTest : public QObject {
   }
 };
 
-QTEST_MAIN(DesktopWindowsTest)
+QUILLON_GUI_TEST(DesktopWindowsTest)
 #include "DesktopWindowsTest.moc"

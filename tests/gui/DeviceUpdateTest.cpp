@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "Harness.h"
 #include "core/files/AtomicFile.h"
 #include "core/shell/Projects.h"
@@ -240,5 +241,5 @@ class DeviceUpdateTest : public QObject {
   }
 };
 
-QTEST_MAIN(DeviceUpdateTest)
+QUILLON_GUI_TEST(DeviceUpdateTest)
 #include "DeviceUpdateTest.moc"

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "gui/ethercat/TFEtherCATMaster_Slots.h"
 
@@ -591,5 +592,5 @@ class EtherCATMasterTest : public QObject {
   }
 };
 
-QTEST_MAIN(EtherCATMasterTest)
+QUILLON_GUI_TEST(EtherCATMasterTest)
 #include "EtherCATMasterTest.moc"

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "core/ethercat/ConfigurationDocument.h"
 
 using namespace quillon;
@@ -143,5 +144,5 @@ class EtherCATUnresolvedTest : public QObject {
   }
 };
 
-QTEST_MAIN(EtherCATUnresolvedTest)
+QUILLON_GUI_TEST(EtherCATUnresolvedTest)
 #include "EtherCATUnresolvedTest.moc"

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "core/ethercat/ConfigurationDocument.h"
 #include "core/shell/LanguageFile.h"
 #include "gui/ethercat/ExchangeArrayModel.h"
@@ -311,5 +312,5 @@ class ExchangeArrayTest : public QObject {
   }
 };
 
-QTEST_MAIN(ExchangeArrayTest)
+QUILLON_GUI_TEST(ExchangeArrayTest)
 #include "ExchangeArrayTest.moc"

@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "core/shell/AppState.h"
 #include "gui/common/GridHelpers.h"
 
@@ -55,5 +56,5 @@ class GridHelpersTest : public QObject {
   }
 };
 
-QTEST_MAIN(GridHelpersTest)
+QUILLON_GUI_TEST(GridHelpersTest)
 #include "GridHelpersTest.moc"

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "Harness.h"
 #include "core/files/AtomicFile.h"
 #include "core/files/ProjectLock.h"
@@ -334,5 +335,5 @@ class MainWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(MainWindowTest)
+QUILLON_GUI_TEST(MainWindowTest)
 #include "MainWindowTest.moc"

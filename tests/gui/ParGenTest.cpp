@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "Harness.h"
 #include "core/parameters/ParGenDocument.h"
 #include "core/shell/Projects.h"
@@ -410,5 +411,5 @@ class ParGenTest : public QObject {
   }
 };
 
-QTEST_MAIN(ParGenTest)
+QUILLON_GUI_TEST(ParGenTest)
 #include "ParGenTest.moc"

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "gui/ethercat/TFEtherCATMaster_PDO_Map_Insert.h"
 #include "gui/ethercat/TFEtherCATMaster_PDO_Mapping.h"
 
@@ -191,5 +192,5 @@ class PdoMappingDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(PdoMappingDialogTest)
+QUILLON_GUI_TEST(PdoMappingDialogTest)
 #include "PdoMappingDialogTest.moc"

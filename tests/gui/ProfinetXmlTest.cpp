@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "Harness.h"
 #include "core/parameters/ParGenDocument.h"
 #include "core/profinet/GsdmlDocument.h"
@@ -188,5 +189,5 @@ class ProfinetXmlTest : public QObject {
   }
 };
 
-QTEST_MAIN(ProfinetXmlTest)
+QUILLON_GUI_TEST(ProfinetXmlTest)
 #include "ProfinetXmlTest.moc"

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "Harness.h"
 #include "core/esi/DeviceChoice.h"
 #include "gui/esi/TFEtherCATMaster_SelectDev.h"
@@ -172,5 +173,5 @@ class SelectDevTest : public QObject {
   }
 };
 
-QTEST_MAIN(SelectDevTest)
+QUILLON_GUI_TEST(SelectDevTest)
 #include "SelectDevTest.moc"

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "gui/ethercat/TFEtherCATMaster_Slots.h"
 
 using namespace quillon;
@@ -138,5 +139,5 @@ class SlotsDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(SlotsDialogTest)
+QUILLON_GUI_TEST(SlotsDialogTest)
 #include "SlotsDialogTest.moc"

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "Harness.h"
 #include "core/shell/Settings.h"
 #include "gui/common/ClickableLabel.h"
@@ -194,5 +195,5 @@ class SoftOptionsTest : public QObject {
   }
 };
 
-QTEST_MAIN(SoftOptionsTest)
+QUILLON_GUI_TEST(SoftOptionsTest)
 #include "SoftOptionsTest.moc"

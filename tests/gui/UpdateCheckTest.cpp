@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "Harness.h"
 #include "core/shell/VersionCheck.h"
 #include "gui/shell/TFQuilloneFirmWare.h"
@@ -217,5 +218,5 @@ class UpdateCheckTest : public QObject {
   }
 };
 
-QTEST_MAIN(UpdateCheckTest)
+QUILLON_GUI_TEST(UpdateCheckTest)
 #include "UpdateCheckTest.moc"
