@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "EtherCATEditorDriver.h"
+#include "GuiTest.h"
 #include "core/ethercat/ExchangePlacement.h"
 #include "gui/common/BackgroundRunner.h"
 
@@ -156,5 +157,5 @@ class BackgroundWorkTest : public QObject {
   }
 };
 
-QTEST_MAIN(BackgroundWorkTest)
+QUILLON_GUI_TEST(BackgroundWorkTest)
 #include "BackgroundWorkTest.moc"
