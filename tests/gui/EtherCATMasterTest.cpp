@@ -1,7 +1,9 @@
 // Step 3, the EtherCAT master editor, driven through the main window with scripted prompts and
 // dialogs: adding slaves from real ESI files, editing the grids, the check on OK, the order of
 // the line, removing, and what reopening and Cancel do.
+#include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -383,18 +385,26 @@ class EtherCATMasterTest : public QObject {
     }
   }
 
-  // More distinct files than a cache counting files would keep: opening again decodes none.
+  // A project of 30 files, far more than a cache counting files would keep: opening it again
+  // decodes none. Copies of the smallest files of the test data under other names (each a file
+  // of its own to the cache) keep the test quick.
   void reopeningAProjectOfManyFilesDecodesNothing() {
     Harness h;
     startWithProject(h);
     const fs::path esi = h.state.files.ESI_Files;
     fs::create_directories(esi);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(QUILLON_TESTDATA_DIR) / "esi"))
+      if (entry.is_regular_file() && entry.path().extension() == ".xml")
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+      return std::pair(fs::file_size(a), a) < std::pair(fs::file_size(b), b);
+    });
     std::vector<TESI_File> line;
-    for (const auto& entry : fs::directory_iterator(fs::path(QUILLON_TESTDATA_DIR) / "esi")) {
-      if (line.size() == 14) break;
-      if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
-      const fs::path copy = esi / entry.path().filename();
-      fs::copy_file(entry.path(), copy);
+    for (std::size_t k = 0; line.size() < 30 && k < 30 * files.size(); ++k) {
+      const fs::path& file = files[k % 10 % files.size()];
+      const fs::path copy = esi / (std::to_string(k) + "_" + file.filename().string());
+      fs::copy_file(file, copy);
       TESI_File slave;
       if (!slave.DecodeESI(copy, esi) || slave.DeviceCount() == 0) {
         fs::remove(copy);
@@ -404,7 +414,7 @@ class EtherCATMasterTest : public QObject {
       QVERIFY(slave.PrepareDevice());
       line.push_back(std::move(slave));
     }
-    QVERIFY(line.size() > 8);
+    QCOMPARE(line.size(), size_t(30));
     QVERIFY(Save_Configuration(h.state.files.EtherCAT_Master, line));
     for (int opening = 0; opening < 3; ++opening) {
       runEditor(h, [&](TFEtherCATMaster& editor) {
