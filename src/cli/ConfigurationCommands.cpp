@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/ProjectFolder.h"
 #include "cli/ProjectLocking.h"
 #include "core/esi/EsiCache.h"
 #include "core/esi/EsiModel.h"
@@ -27,13 +28,6 @@
 
 namespace quillon::cli {
 namespace {
-
-bool isProjectFolder(const std::string& folder) {
-  std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return true;
-  std::cerr << "not a project folder: " << folder << "\n";
-  return false;
-}
 
 // The project's slave line, read as the editor reads it when it opens. Nothing when the
 // document cannot be read whole (said on standard error): it must then not be written over.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Commands.h"
+#include "cli/ProjectFolder.h"
 #include "cli/ProjectLocking.h"
 #include "core/files/AtomicFile.h"
 #include "core/image/ImageBuilder.h"
@@ -184,12 +185,6 @@ void printText(const json& value, const std::string& indent, std::ostream& out) 
       }
     }
   }
-}
-
-bool isProjectFolder(const std::string& folder) {
-  if (std::filesystem::is_directory(folder)) return true;
-  std::cerr << "not a project folder: " << folder << "\n";
-  return false;
 }
 
 }  // namespace

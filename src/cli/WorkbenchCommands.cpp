@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Commands.h"
+#include "cli/ProjectFolder.h"
 #include "cli/ProjectLocking.h"
 #include "core/esi/EsiCache.h"
 #include "core/ethercat/ConfigurationCheck.h"
@@ -27,13 +28,6 @@ namespace quillon::cli {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-bool isProjectFolder(const std::string& folder) {
-  std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return true;
-  std::cerr << "not a project folder: " << folder << "\n";
-  return false;
-}
 
 // The project's slave line as the editor reads it. Nothing when the document cannot be read
 // whole (said on standard error): it must then not be written over, nor reported as if it

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
 namespace quillon::test {
+
+// The demo project of the repository, a complete small line.
+inline const std::filesystem::path kDemo =
+    std::filesystem::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
 
 struct CliResult {
   int exitCode = -1;

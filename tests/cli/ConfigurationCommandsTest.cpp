@@ -18,7 +18,7 @@ using test::quoted;
 using test::runCli;
 
 const fs::path kCorpus = fs::path(QUILLON_TESTDATA_DIR) / "esi";
-const fs::path kDemo = fs::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
+using test::kDemo;
 
 // Gives every process data entry of every slave a place of its own in the exchange array, and
 // every slave a node address, so that the configuration check passes without warnings.

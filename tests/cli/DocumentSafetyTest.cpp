@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using test::quoted;
 using test::runCli;
 
-const fs::path kDemo = fs::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
+using test::kDemo;
 
 struct DemoProject {
   test::TempFolder folder;

@@ -13,7 +13,7 @@ using json = nlohmann::json;
 using test::quoted;
 using test::runCli;
 
-std::string fixture(const std::string& name) {
+std::string esiFixture(const std::string& name) {
   return std::string(QUILLON_FIXTURES_DIR) + "/esi/" + name;
 }
 
@@ -28,7 +28,7 @@ json esiJson(const std::string& arguments) {
 }
 
 TEST(EsiCommand, PreparedDeviceAsJson) {
-  const json report = esiJson(quoted(fixture("modular.xml")));
+  const json report = esiJson(quoted(esiFixture("modular.xml")));
   EXPECT_EQ(report["decoded"], true);
   EXPECT_EQ(report["esiFileName"], "modular.xml");
   EXPECT_EQ(report["vendorName"], "Example Vendor");
@@ -54,7 +54,7 @@ TEST(EsiCommand, PreparedDeviceAsJson) {
   EXPECT_EQ(report["coeAttributes"]["SdoInfo"], "");
   EXPECT_TRUE(report["txPdoMapped"].is_array());
 
-  const json pd = esiJson(quoted(fixture("process_data.xml")));
+  const json pd = esiJson(quoted(esiFixture("process_data.xml")));
   EXPECT_EQ(pd["txPdoMapped"], json({true, false, false, false, false}));
   EXPECT_EQ(pd["catalogIn"][2]["name"], "Identity\\Vendor ID");
   EXPECT_EQ(pd["coeObjects"][9]["bitOffset"], "48");
@@ -82,11 +82,11 @@ TEST(EsiCommand, EveryDeviceAndTheErrors) {
                     quoted(corpus("Beckhoff BKxxxx MDP.xml")))["moduleCount"],
             0);
 
-  const json outOfRange = esiJson("--device 5 " + quoted(fixture("three_devices.xml")));
+  const json outOfRange = esiJson("--device 5 " + quoted(esiFixture("three_devices.xml")));
   EXPECT_EQ(outOfRange["error"], "device index out of range");
   EXPECT_EQ(outOfRange["devices"].size(), 3u);
   EXPECT_FALSE(outOfRange.contains("deviceIndex"));
-  EXPECT_EQ(esiJson("--device -1 " + quoted(fixture("three_devices.xml")))["error"],
+  EXPECT_EQ(esiJson("--device -1 " + quoted(esiFixture("three_devices.xml")))["error"],
             "device index out of range");
 
   const std::string notEsi = dir.write("module.xml", "<EtherCATModule/>").string();
@@ -108,7 +108,7 @@ TEST(EsiCommand, EveryDeviceAndTheErrors) {
 
 TEST(EsiCommand, PlainTextAndBadInput) {
   const test::CliResult text =
-      runCli("esi " + quoted(fixture("three_devices.xml")) + " --device 1");
+      runCli("esi " + quoted(esiFixture("three_devices.xml")) + " --device 1");
   EXPECT_EQ(text.exitCode, 0);
   EXPECT_NE(text.out.find("Second device"), std::string::npos);
   EXPECT_NE(text.out.find("#x0000abcd"), std::string::npos);
@@ -117,7 +117,7 @@ TEST(EsiCommand, PlainTextAndBadInput) {
   EXPECT_EQ(runCli("esi 2>/dev/null").exitCode, 2);
   EXPECT_EQ(runCli("esi /nonexistent/file.xml 2>/dev/null").exitCode, 2);
   EXPECT_EQ(
-      runCli("esi " + quoted(fixture("three_devices.xml")) + " --device x 2>/dev/null").exitCode,
+      runCli("esi " + quoted(esiFixture("three_devices.xml")) + " --device x 2>/dev/null").exitCode,
       2);
 }
 

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using test::quoted;
 using test::runCli;
 
-const fs::path kDemo = fs::path(QUILLON_FIXTURES_DIR) / ".." / ".." / "examples" / "DemoLine";
+using test::kDemo;
 const fs::path kFixtureEsi = fs::path(QUILLON_FIXTURES_DIR) / "esi";
 
 void copyDemo(const test::TempFolder& project) {
