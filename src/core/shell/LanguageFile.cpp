@@ -1,9 +1,8 @@
 #include "core/shell/LanguageFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "core/files/AtomicFile.h"
 #include "core/files/SafeName.h"
 #include "core/text/IntegerText.h"
 #include "core/text/TextUtil.h"
@@ -33,12 +32,9 @@ bool isRegularFile(const std::filesystem::path& file) {
   return std::filesystem::is_regular_file(file, error);
 }
 
-bool readWholeFile(const std::filesystem::path& file, std::string& contents) {
-  if (!isRegularFile(file)) return false;
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return false;
-  contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  return !stream.bad();
+// The bytes of a language file; false for anything but a readable regular file.
+bool readLanguageFile(const std::filesystem::path& file, std::string& contents) {
+  return isRegularFile(file) && readWholeFile(file, contents);
 }
 
 }  // namespace
@@ -72,7 +68,7 @@ void applyLanguageLine(MessageList& list, std::string_view line) {
 
 bool readLanguageFile(MessageList& list, const std::filesystem::path& file) {
   std::string bytes;
-  if (!readWholeFile(file, bytes)) return false;
+  if (!readLanguageFile(file, bytes)) return false;
   const std::string text = decodeTextFile(bytes);
 
   // Lines end with CR LF, LF or CR.

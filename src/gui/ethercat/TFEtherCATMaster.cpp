@@ -53,10 +53,8 @@ constexpr int kMsgSaveFailed = 5428;
 constexpr int kMsgUnsavedChanges = 5460;
 // The exchange-array workbench: button captions and hints, the failed export.
 constexpr int kMsgPlace = 5443;
-constexpr int kMsgExchangeArray = 5444;
 constexpr int kMsgExportIoList = 5445;
 constexpr int kMsgPlaceHint = 5447;
-constexpr int kMsgExchangeArrayHint = 5448;
 constexpr int kMsgExportFailed = 5449;
 constexpr int kMsgReading = 5476;
 constexpr int kMsgChecking = 5477;
@@ -437,12 +435,12 @@ void TFEtherCATMaster::Set_Lang() {
   Btn_PDO_Mapping_EtherCAT_Slave->setText(QStringLiteral("PDO Map"));
   Btn_Place->setText(toQ(s.msg(kMsgPlace)));
   Btn_Place->setToolTip(toQ(s.msg(kMsgPlaceHint)));
-  Btn_Exchange_Array->setText(toQ(s.msg(kMsgExchangeArray)));
+  Btn_Exchange_Array->setText(toQ(s.msg(TFEtherCATMaster_ExchangeArray::kMsgExchangeArray)));
   // A caption clears the button's shortcut: set it again after the caption.
   Btn_Exchange_Array->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  Btn_Exchange_Array->setToolTip(toQ(s.msg(kMsgExchangeArrayHint)) + QStringLiteral(" (") +
-                                 Btn_Exchange_Array->shortcut().toString(QKeySequence::NativeText) +
-                                 QStringLiteral(")"));
+  Btn_Exchange_Array->setToolTip(
+      toQ(s.msg(TFEtherCATMaster_ExchangeArray::kMsgExchangeArrayHint)) + QStringLiteral(" (") +
+      Btn_Exchange_Array->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
   Btn_Export_IO_List->setText(toQ(s.msg(kMsgExportIoList)));
   Btn_Export_IO_List->setToolTip(toQ(s.msg(kMsgExportIoListHint)));
   PlaceDialog->Set_Lang();

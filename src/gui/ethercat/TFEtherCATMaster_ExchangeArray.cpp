@@ -14,8 +14,6 @@
 namespace quillon::gui {
 
 namespace {
-constexpr int kMsgExchangeArray = 5444;
-constexpr int kMsgExchangeArrayHint = 5448;
 constexpr int kMsgSummary = 5537;
 constexpr int kMsgLegend = 5540;
 }  // namespace

@@ -20,6 +20,10 @@ class TFEtherCATMaster_ExchangeArray : public DialogFrame {
   Q_OBJECT
 
  public:
+  // The map's name and hint: the window's title and description, and the editor's button.
+  static constexpr int kMsgExchangeArray = 5444;
+  static constexpr int kMsgExchangeArrayHint = 5448;
+
   TFEtherCATMaster_ExchangeArray(AppState& state, Services& services, QWidget* parent);
 
   void Set_Lang() override;
