@@ -29,17 +29,13 @@
 namespace quillon::cli {
 namespace {
 
-// The project's slave line, read as the editor reads it when it opens. Nothing when the
-// document cannot be read whole (said on standard error): it must then not be written over.
+// The project's slave line (readProjectLine), with the number of its unresolved slaves.
 std::optional<std::vector<TESI_File>> loadProject(const ProjectFiles& files, EsiCache& cache,
                                                   std::size_t* unresolved = nullptr) {
-  ConfigurationRead read = readConfiguration(files.EtherCAT_Master, files.ESI_Files, &cache);
-  if (!read.ok()) {
-    std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error << "\n";
-    return std::nullopt;
-  }
-  if (unresolved) *unresolved = read.unresolvedCount();
-  return std::move(read.DevList);
+  std::optional<ConfigurationRead> read = readProjectLine(files, cache);
+  if (!read) return std::nullopt;
+  if (unresolved) *unresolved = read->unresolvedCount();
+  return std::move(read->DevList);
 }
 
 bool saveProject(const ProjectFiles& files, const std::vector<TESI_File>& DevList) {

@@ -13,4 +13,11 @@ bool isProjectFolder(const std::string& folder) {
   return false;
 }
 
+std::optional<ConfigurationRead> readProjectLine(const ProjectFiles& files, EsiCache& cache) {
+  ConfigurationRead read = readConfiguration(files.EtherCAT_Master, files.ESI_Files, &cache);
+  if (read.ok()) return read;
+  std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error << "\n";
+  return std::nullopt;
+}
+
 }  // namespace quillon::cli

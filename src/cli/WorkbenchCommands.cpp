@@ -29,22 +29,17 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// The project's slave line as the editor reads it. Nothing when the document cannot be read
-// whole (said on standard error): it must then not be written over, nor reported as if it
-// were complete. Slaves whose ESI file is missing are named on standard error: their data
-// cannot be seen in the exchange array.
+// The project's slave line (readProjectLine). Slaves whose ESI file is missing are named on
+// standard error: their data cannot be seen in the exchange array.
 std::optional<std::vector<TESI_File>> loadLine(const ProjectFiles& files, EsiCache& cache) {
-  ConfigurationRead read = readConfiguration(files.EtherCAT_Master, files.ESI_Files, &cache);
-  if (!read.ok()) {
-    std::cerr << "cannot read " << files.EtherCAT_Master.string() << ": " << read.error << "\n";
-    return std::nullopt;
-  }
-  for (std::size_t s = 0; s < read.DevList.size(); ++s) {
-    if (read.DevList[s].Unresolved())
-      std::cerr << "slave " << (s + 1) << ": ESI file missing: " << read.DevList[s].ESIFileName
+  std::optional<ConfigurationRead> read = readProjectLine(files, cache);
+  if (!read) return std::nullopt;
+  for (std::size_t s = 0; s < read->DevList.size(); ++s) {
+    if (read->DevList[s].Unresolved())
+      std::cerr << "slave " << (s + 1) << ": ESI file missing: " << read->DevList[s].ESIFileName
                 << " (its data are not in the exchange array)\n";
   }
-  return std::move(read.DevList);
+  return std::move(read->DevList);
 }
 
 json datumJson(const ExchangeDatum& datum) {
